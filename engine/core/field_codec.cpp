@@ -1,0 +1,281 @@
+#include <cmath>
+
+#include "engine/core/type_registry.h"
+
+namespace engine {
+
+namespace codec {
+
+std::string Describe(const json& j) {
+    switch (j.type()) {
+        case json::value_t::null: return "null";
+        case json::value_t::boolean: return "a boolean";
+        case json::value_t::string: return "a text";
+        case json::value_t::array: return "an array";
+        case json::value_t::object: return "an object";
+        case json::value_t::number_float: return "a number";
+        default: return "an integer";
+    }
+}
+
+bool ReadNumbers(const json& j, float* out, size_t n, ReadContext& ctx, const char* what) {
+    if (!j.is_array() || j.size() != n) {
+        ctx.Error(std::string("expected ") + what + ", found " + Describe(j));
+        return false;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            ctx.Error(std::string("expected ") + what + ", element " + std::to_string(i) + " is " + Describe(j[i]));
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+json WriteNumbers(const float* v, size_t n) {
+    json a = json::array();
+    for (size_t i = 0; i < n; ++i) a.push_back(v[i]);
+    return a;
+}
+
+void ReadEnum(const json& j, int& out, std::type_index type, ReadContext& ctx) {
+    const EnumInfo* e = ctx.types.findEnum(type);
+    if (j.is_number_integer()) { out = j.get<int>(); return; }
+    if (j.is_string() && e) {
+        if (auto v = e->ValueOf(j.get<std::string>())) { out = *v; return; }
+        ctx.Error("unknown " + e->name + " member \"" + j.get<std::string>() + "\"");
+        return;
+    }
+    ctx.Error("expected " + (e ? "a " + e->name + " member name or number" : std::string("a number")) + ", found " + Describe(j));
+}
+
+json WriteEnum(int v, std::type_index type, const TypeRegistry& types) {
+    if (const EnumInfo* e = types.findEnum(type))
+        if (const std::string* n = e->NameOf(v)) return *n;
+    return v;
+}
+
+void ReadRecord(const json& j, void* rec, std::type_index type, ReadContext& ctx) {
+    const RecordInfo* r = ctx.types.findRecord(type);
+    if (!r) { ctx.Error(std::string("record type ") + type.name() + " is not registered"); return; }
+    if (!j.is_object()) { ctx.Error("expected a " + r->name + " object, found " + Describe(j)); return; }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        ReadContext::Scope s(ctx, it.key());
+        const FieldInfo* f = r->FindField(it.key());
+        if (!f) { ctx.Error("unknown field \"" + it.key() + "\" of " + r->name); continue; }
+        f->read(rec, *it, ctx);
+    }
+}
+
+json WriteRecord(const void* rec, std::type_index type, const TypeRegistry& types) {
+    const RecordInfo* r = types.findRecord(type);
+    if (!r) return nullptr;
+    json o = json::object();
+    for (const auto& f : r->fields) o[f.name] = f.write(rec, types);
+    return o;
+}
+
+void CopyRecord(const void* src, void* dst, std::type_index type, const RefRemap& m) {
+    const RecordInfo* r = m.types ? m.types->findRecord(type) : nullptr;
+    if (!r) return;
+    for (const auto& f : r->fields) f.copy(src, dst, m);
+}
+
+namespace {
+bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, ReadContext& ctx,
+             std::function<void(Value)> setLater) {
+    const std::string who = type.name + "." + op.name;
+    switch (op.arg) {
+        case ArgKind::None:
+            if (!a.is_null()) { ctx.Error(who + " takes no argument"); return false; }
+            out = std::monostate{};
+            return true;
+        case ArgKind::Bool:
+            if (!a.is_boolean()) { ctx.Error(who + " takes a boolean, found " + Describe(a)); return false; }
+            out = a.get<bool>();
+            return true;
+        case ArgKind::Int:
+            if (!a.is_number_integer()) { ctx.Error(who + " takes an integer, found " + Describe(a)); return false; }
+            out = a.get<int>();
+            return true;
+        case ArgKind::Float:
+            if (!a.is_number()) { ctx.Error(who + " takes a number, found " + Describe(a)); return false; }
+            out = a.get<float>();
+            return true;
+        case ArgKind::Text:
+            if (!a.is_string()) { ctx.Error(who + " takes a text, found " + Describe(a)); return false; }
+            out = a.get<std::string>();
+            return true;
+        case ArgKind::Enum: {
+            int v = 0;
+            const size_t before = ctx.errors.size();
+            ReadEnum(a, v, op.argType, ctx);
+            if (ctx.errors.size() != before) return false;
+            out = v;
+            return true;
+        }
+        case ArgKind::Object: {
+            if (a.is_null()) { out = Ref<Object>(); return true; }
+            if (!a.is_object() || !a.contains("ref") || !a["ref"].is_string()) {
+                ctx.Error(who + " takes an object reference {\"ref\": ...} or null, found " + Describe(a));
+                return false;
+            }
+            std::string comp = a.value("component", std::string());
+            std::type_index want = op.argType;
+            ctx.DeferRef(a["ref"].get<std::string>(), [comp, want, setLater](GameObject& go, ReadContext& c) {
+                Object* o = &go;
+                if (!comp.empty()) o = ReferenceTarget(go, comp, c, nullptr, want);
+                if (o) setLater(Ref<Object>(o));
+            });
+            out = Ref<Object>();
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+void ReadCalls(const json& j, std::vector<WiredCall>& calls, bool hasParam, ArgKind paramKind, ReadContext& ctx) {
+    if (!j.is_array()) { ctx.Error("expected an array of calls, found " + Describe(j)); return; }
+    calls.clear();
+    calls.resize(j.size());
+    for (size_t i = 0; i < j.size(); ++i) {
+        ReadContext::Scope s(ctx, i);
+        const json& c = j[i];
+        if (!c.is_object()) { ctx.Error("expected a call {\"target\", \"component\", \"op\", \"arg\"}, found " + Describe(c)); continue; }
+        for (auto it = c.begin(); it != c.end(); ++it)
+            if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg") {
+                ReadContext::Scope k(ctx, it.key());
+                ctx.Error("unknown key \"" + it.key() + "\" in a call");
+            }
+        if (!c.contains("component") || !c["component"].is_string()) { ctx.Error("a call needs \"component\": a type name"); continue; }
+        if (!c.contains("op") || !c["op"].is_string()) { ctx.Error("a call needs \"op\": an operation name"); continue; }
+        const std::string typeName = c["component"].get<std::string>();
+        const std::string opName = c["op"].get<std::string>();
+        const TypeInfo* type = ctx.types.find(typeName);
+        if (!type) { ReadContext::Scope k(ctx, "component"); ctx.Error("unknown component type \"" + typeName + "\""); continue; }
+        const OpInfo* op = type->FindOp(opName);
+        if (!op) { ReadContext::Scope k(ctx, "op"); ctx.Error("unknown operation \"" + opName + "\" on " + typeName); continue; }
+        WiredCall& call = calls[i];
+        call.component = type;
+        call.op = op;
+        const bool hasArg = c.contains("arg");
+        if (!hasArg && hasParam && op->arg == paramKind && op->arg != ArgKind::None) {
+            call.dynamic = true;
+        } else {
+            ReadContext::Scope k(ctx, "arg");
+            const json a = hasArg ? c["arg"] : json();
+            if (!hasArg && op->arg != ArgKind::None) {
+                ctx.Error(typeName + "." + opName + " needs an argument (" + ArgKindName(op->arg) + ")");
+                continue;
+            }
+            ReadArg(a, *op, *type, call.arg, ctx, [&call](Value v) { call.arg = std::move(v); });
+        }
+        if (!c.contains("target") || !c["target"].is_object() || !c["target"].contains("ref") || !c["target"]["ref"].is_string()) {
+            ReadContext::Scope k(ctx, "target");
+            ctx.Error("a call needs \"target\": {\"ref\": \"id or path\"}");
+            continue;
+        }
+        ReadContext::Scope k(ctx, "target");
+        ctx.DeferRef(c["target"]["ref"].get<std::string>(), [&call](GameObject& go, ReadContext& cx) {
+            if (!call.component->isGameObject && !go.GetComponent(*call.component))
+                cx.Error("object \"" + go.path() + "\" has no " + call.component->name + " component");
+            call.target = &go;
+        });
+    }
+}
+
+json WriteCalls(const std::vector<WiredCall>& calls, const TypeRegistry& types) {
+    json a = json::array();
+    for (const auto& c : calls) {
+        json o = {{"target", WriteReference(c.target.get())},
+                  {"component", c.component ? c.component->name : ""},
+                  {"op", c.op ? c.op->name : ""}};
+        if (!c.dynamic && c.op && c.op->arg != ArgKind::None) {
+            std::visit([&](const auto& v) {
+                using V = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<V, std::monostate>) o["arg"] = nullptr;
+                else if constexpr (std::is_same_v<V, Ref<Object>>) o["arg"] = WriteReference(v.get());
+                else if constexpr (std::is_same_v<V, int>) {
+                    o["arg"] = c.op->arg == ArgKind::Enum ? WriteEnum(v, c.op->argType, types) : json(v);
+                } else o["arg"] = v;
+            }, c.arg);
+        }
+        a.push_back(std::move(o));
+    }
+    return a;
+}
+
+void CopyCalls(const std::vector<WiredCall>& src, std::vector<WiredCall>& dst, const RefRemap& m) {
+    dst = src;
+    for (auto& c : dst) {
+        if (GameObject* g = c.target.get()) c.target = static_cast<GameObject*>(m.Map(g));
+        if (auto p = std::get_if<Ref<Object>>(&c.arg))
+            if (Object* o = p->get()) c.arg = Ref<Object>(m.Map(o));
+    }
+}
+
+}  // namespace codec
+
+void FieldCodec<bool>::read(const json& j, bool& v, ReadContext& ctx) {
+    if (!j.is_boolean()) { ctx.Error("expected true or false, found " + codec::Describe(j)); return; }
+    v = j.get<bool>();
+}
+
+void FieldCodec<int>::read(const json& j, int& v, ReadContext& ctx) {
+    if (j.is_number_integer()) { v = j.get<int>(); return; }
+    if (j.is_number_float()) {
+        double d = j.get<double>();
+        if (std::floor(d) == d) { v = int(d); return; }
+    }
+    ctx.Error("expected an integer, found " + codec::Describe(j));
+}
+
+void FieldCodec<float>::read(const json& j, float& v, ReadContext& ctx) {
+    if (!j.is_number()) { ctx.Error("expected a number, found " + codec::Describe(j)); return; }
+    v = j.get<float>();
+}
+
+void FieldCodec<double>::read(const json& j, double& v, ReadContext& ctx) {
+    if (!j.is_number()) { ctx.Error("expected a number, found " + codec::Describe(j)); return; }
+    v = j.get<double>();
+}
+
+void FieldCodec<std::string>::read(const json& j, std::string& v, ReadContext& ctx) {
+    if (!j.is_string()) { ctx.Error("expected a text, found " + codec::Describe(j)); return; }
+    v = j.get<std::string>();
+}
+
+void FieldCodec<Quat>::read(const json& j, Quat& v, ReadContext& ctx) {
+    float f[4];
+    if (j.is_array() && j.size() == 4) {
+        if (codec::ReadNumbers(j, f, 4, ctx, "Euler angles [x, y, z] or a quaternion [x, y, z, w]"))
+            v = glm::normalize(Quat(f[3], f[0], f[1], f[2]));
+        return;
+    }
+    if (codec::ReadNumbers(j, f, 3, ctx, "Euler angles [x, y, z] in degrees")) v = math::Euler(f[0], f[1], f[2]);
+}
+
+json FieldCodec<Quat>::write(const Quat& v, const TypeRegistry&) {
+    Vec3 e = math::EulerAngles(v);
+    float f[3] = {e.x, e.y, e.z};
+    return codec::WriteNumbers(f, 3);
+}
+
+void FieldCodec<Color>::read(const json& j, Color& v, ReadContext& ctx) {
+    float f[4] = {0, 0, 0, 1};
+    if (j.is_array() && j.size() == 3) {
+        if (!codec::ReadNumbers(j, f, 3, ctx, "a colour [r, g, b] or [r, g, b, a]")) return;
+    } else if (!codec::ReadNumbers(j, f, 4, ctx, "a colour [r, g, b] or [r, g, b, a]")) {
+        return;
+    }
+    v = Color{f[0], f[1], f[2], f[3]};
+}
+
+json FieldCodec<Color>::write(const Color& v, const TypeRegistry&) {
+    float f[4] = {v.r, v.g, v.b, v.a};
+    return codec::WriteNumbers(f, 4);
+}
+
+}  // namespace engine

@@ -1,0 +1,365 @@
+#include "engine/core/scene_loader.h"
+
+#include <fstream>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Ids and root objects of one file (the scene, or one prefab instance), with the enclosing scope.
+class Scope final : public ObjectResolver {
+public:
+    explicit Scope(std::shared_ptr<const Scope> parent) : parent_(std::move(parent)) {}
+    std::unordered_map<std::string, GameObject*> ids;
+    std::vector<GameObject*> roots;
+
+    GameObject* Resolve(const std::string& ref) const override {
+        const size_t slash = ref.find('/');
+        const std::string first = ref.substr(0, slash);
+        GameObject* start = nullptr;
+        if (auto it = ids.find(first); it != ids.end()) start = it->second;
+        else
+            for (GameObject* r : roots)
+                if (r->name() == first) { start = r; break; }
+        if (start && slash != std::string::npos) start = start->Find(std::string_view(ref).substr(slash + 1));
+        if (start) return start;
+        return parent_ ? parent_->Resolve(ref) : nullptr;
+    }
+
+private:
+    std::shared_ptr<const Scope> parent_;
+};
+
+}  // namespace
+
+class SceneLoader::Reader {
+public:
+    Reader(World& world, const fs::path& folder, ReadContext& ctx) : world_(world), folder_(folder), ctx_(ctx) {}
+
+    void ReadObjects(const json& list, Scene& scene, const std::shared_ptr<Scope>& scope) {
+        if (!list.is_array()) { ctx_.Error("\"objects\" must be an array"); return; }
+        for (size_t i = 0; i < list.size(); ++i) {
+            ReadContext::Scope s(ctx_, i);
+            if (GameObject* go = ReadObject(list[i], scene, nullptr, scope, 0)) scope->roots.push_back(go);
+        }
+    }
+
+private:
+    GameObject* ReadObject(const json& specIn, Scene& scene, GameObject* parent, const std::shared_ptr<Scope>& scope,
+                           int depth) {
+        if (!specIn.is_object()) { ctx_.Error("expected an object, found " + codec::Describe(specIn)); return nullptr; }
+        if (depth > 64) { ctx_.Error("objects nested too deep (or a prefab includes itself)"); return nullptr; }
+        json spec = specIn;
+        std::shared_ptr<Scope> own = scope;
+        if (spec.contains("prefab")) {
+            json merged;
+            if (!ExpandPrefab(spec, merged)) return nullptr;
+            spec = std::move(merged);
+            own = std::make_shared<Scope>(scope);
+        }
+        static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            bool known = false;
+            for (const char* k : kKeys) known = known || it.key() == k;
+            if (!known) {
+                ReadContext::Scope s(ctx_, it.key());
+                ctx_.Error("unknown object key \"" + it.key() + "\"");
+            }
+        }
+        std::string name = "GameObject";
+        if (spec.contains("name")) {
+            ReadContext::Scope s(ctx_, "name");
+            FieldCodec<std::string>::read(spec["name"], name, ctx_);
+        }
+        auto owned = std::make_unique<GameObject>(world_, name);
+        GameObject* go = owned.get();
+        Attach(std::move(owned), scene, parent);
+        if (own != scope) own->roots.push_back(go);
+
+        if (spec.contains("id")) {
+            ReadContext::Scope s(ctx_, "id");
+            if (!spec["id"].is_string() || spec["id"].get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
+            else if (!own->ids.emplace(spec["id"].get<std::string>(), go).second)
+                ctx_.Error("id \"" + spec["id"].get<std::string>() + "\" is used twice");
+        }
+        if (spec.contains("tag")) {
+            ReadContext::Scope s(ctx_, "tag");
+            std::string tag;
+            FieldCodec<std::string>::read(spec["tag"], tag, ctx_);
+            go->SetTag(tag);
+        }
+        if (spec.contains("layer")) {
+            ReadContext::Scope s(ctx_, "layer");
+            int layer = 0;
+            FieldCodec<int>::read(spec["layer"], layer, ctx_);
+            if (layer < 0 || layer > 31) ctx_.Error("a layer is 0 to 31");
+            go->SetLayer(layer);
+        }
+        if (spec.contains("active")) {
+            ReadContext::Scope s(ctx_, "active");
+            bool a = true;
+            FieldCodec<bool>::read(spec["active"], a, ctx_);
+            go->activeSelf_ = a;
+        }
+        if (spec.contains("transform")) {
+            ReadContext::Scope s(ctx_, "transform");
+            ReadTransform(spec["transform"], go->transform());
+        }
+        if (spec.contains("components")) {
+            ReadContext::Scope s(ctx_, "components");
+            const json& comps = spec["components"];
+            if (!comps.is_array()) ctx_.Error("\"components\" must be an array");
+            else
+                for (size_t i = 0; i < comps.size(); ++i) {
+                    ReadContext::Scope c(ctx_, i);
+                    ReadComponent(comps[i], *go, own);
+                }
+        }
+        if (spec.contains("children")) {
+            ReadContext::Scope s(ctx_, "children");
+            const json& ch = spec["children"];
+            if (!ch.is_array()) ctx_.Error("\"children\" must be an array");
+            else
+                for (size_t i = 0; i < ch.size(); ++i) {
+                    ReadContext::Scope c(ctx_, i);
+                    ReadObject(ch[i], scene, go, own, depth + 1);
+                }
+        }
+        return go;
+    }
+
+    void Attach(std::unique_ptr<GameObject> go, Scene& scene, GameObject* parent) {
+        go->scene_ = &scene;
+        go->parent_ = parent;
+        if (parent) parent->children_.push_back(std::move(go));
+        else scene.roots_.push_back(std::move(go));
+    }
+
+    void ReadTransform(const json& t, Transform& tr) {
+        if (!t.is_object()) { ctx_.Error("expected {\"position\", \"rotation\", \"scale\"}"); return; }
+        for (auto it = t.begin(); it != t.end(); ++it) {
+            ReadContext::Scope s(ctx_, it.key());
+            if (it.key() == "position") {
+                Vec3 p = tr.localPosition();
+                FieldCodec<Vec3>::read(*it, p, ctx_);
+                tr.SetLocalPosition(p);
+            } else if (it.key() == "rotation") {
+                Quat q = tr.localRotation();
+                FieldCodec<Quat>::read(*it, q, ctx_);
+                tr.SetLocalRotation(q);
+            } else if (it.key() == "scale") {
+                Vec3 sc = tr.localScale();
+                FieldCodec<Vec3>::read(*it, sc, ctx_);
+                tr.SetLocalScale(sc);
+            } else {
+                ctx_.Error("unknown transform key \"" + it.key() + "\" (position, rotation, scale)");
+            }
+        }
+    }
+
+    void ReadComponent(const json& c, GameObject& go, const std::shared_ptr<Scope>& scope) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+            ctx_.Error("a component is {\"type\": \"Name\", fields...}");
+            return;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = ctx_.types.find(typeName);
+        if (!type) {
+            ReadContext::Scope s(ctx_, "type");
+            ctx_.Error("unknown component type \"" + typeName + "\"");
+            return;
+        }
+        if (!type->create || type->type == typeid(Transform)) {
+            ReadContext::Scope s(ctx_, "type");
+            ctx_.Error(typeName + " cannot be added to an object");
+            return;
+        }
+        Component* comp = go.AddComponent(*type);
+        ctx_.SetResolver(scope);
+        for (auto it = c.begin(); it != c.end(); ++it) {
+            if (it.key() == "type" || it.key() == "comment") continue;
+            ReadContext::Scope s(ctx_, it.key());
+            if (it.key() == "enabled") {
+                auto* b = dynamic_cast<Behaviour*>(comp);
+                bool e = true;
+                FieldCodec<bool>::read(*it, e, ctx_);
+                if (!b) ctx_.Error(typeName + " cannot be disabled");
+                else b->enabled_ = e;
+                continue;
+            }
+            const TypeInfo* owner = nullptr;
+            const FieldInfo* f = type->FindField(it.key(), &owner);
+            if (!f) { ctx_.Error("unknown field \"" + it.key() + "\" of " + typeName); continue; }
+            if (f->readOnly) { ctx_.Error(typeName + "." + it.key() + " is state, not set from scene data"); continue; }
+            f->read(owner->upcast(*comp), *it, ctx_);
+        }
+    }
+
+    // Loads the prefab file and applies the instance's overrides to a copy of it.
+    bool ExpandPrefab(const json& spec, json& out) {
+        ReadContext::Scope s(ctx_, "prefab");
+        if (!spec["prefab"].is_string()) { ctx_.Error("\"prefab\" is a path under the scenes folder"); return false; }
+        const std::string rel = spec["prefab"].get<std::string>();
+        const fs::path p(rel);
+        bool escapes = p.is_absolute() || rel.empty();
+        for (const auto& part : p) escapes = escapes || part == "..";
+        if (escapes) { ctx_.Error("prefab path \"" + rel + "\" must stay inside the scenes folder"); return false; }
+        if (++prefabDepth_ > 16) { --prefabDepth_; ctx_.Error("prefabs nested too deep (a prefab includes itself?)"); return false; }
+        json base;
+        const fs::path file = folder_ / p;
+        auto cached = cache_.find(file.string());
+        if (cached != cache_.end()) {
+            base = cached->second;
+        } else {
+            std::ifstream in(file, std::ios::binary);
+            if (!in) { --prefabDepth_; ctx_.Error("cannot read prefab " + file.string()); return false; }
+            std::stringstream ss;
+            ss << in.rdbuf();
+            std::vector<std::string> errs;
+            if (!SceneLoader::Parse(ss.str(), file.string(), base, errs)) {
+                --prefabDepth_;
+                for (auto& e : errs) ctx_.errors.push_back(e);
+                return false;
+            }
+            if (!base.is_object()) { --prefabDepth_; ctx_.Error("prefab " + rel + " must hold one object"); return false; }
+            if (base.contains("prefab")) {
+                json inner;
+                bool ok = ExpandPrefab(base, inner);
+                if (!ok) { --prefabDepth_; return false; }
+                base = std::move(inner);
+            }
+            cache_[file.string()] = base;
+        }
+        --prefabDepth_;
+        out = base;
+        for (auto it = spec.begin(); it != spec.end(); ++it) {
+            if (it.key() == "prefab") continue;
+            if (it.key() == "set") continue;
+            if (it.key() == "transform" && out.contains("transform") && it->is_object()) {
+                for (auto t = it->begin(); t != it->end(); ++t) out["transform"][t.key()] = *t;
+            } else if (it.key() == "children" && out.contains("children") && it->is_array()) {
+                for (const auto& ch : *it) out["children"].push_back(ch);
+            } else {
+                out[it.key()] = *it;
+            }
+        }
+        if (spec.contains("set")) {
+            ReadContext::Scope ss(ctx_, "set");
+            const json& set = spec["set"];
+            if (!set.is_object()) { ctx_.Error("\"set\" maps \"Type\" or \"Child/Path/Type\" to field values"); return true; }
+            for (auto it = set.begin(); it != set.end(); ++it) {
+                ReadContext::Scope k(ctx_, it.key());
+                const std::string key = it.key();
+                const size_t slash = key.rfind('/');
+                const std::string type = slash == std::string::npos ? key : key.substr(slash + 1);
+                json* target = &out;
+                if (slash != std::string::npos) target = FindChildSpec(out, key.substr(0, slash));
+                if (!target) { ctx_.Error("the prefab has no child \"" + key.substr(0, slash) + "\""); continue; }
+                json* comp = nullptr;
+                if (target->contains("components") && (*target)["components"].is_array())
+                    for (auto& c : (*target)["components"])
+                        if (c.is_object() && c.value("type", std::string()) == type) { comp = &c; break; }
+                if (!comp) { ctx_.Error("the prefab object has no " + type + " component"); continue; }
+                if (!it->is_object()) { ctx_.Error("expected field values"); continue; }
+                for (auto f = it->begin(); f != it->end(); ++f) (*comp)[f.key()] = *f;
+            }
+        }
+        return true;
+    }
+
+    static json* FindChildSpec(json& obj, const std::string& path) {
+        json* cur = &obj;
+        size_t start = 0;
+        while (start <= path.size()) {
+            const size_t slash = path.find('/', start);
+            const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+            json* next = nullptr;
+            if (cur->contains("children") && (*cur)["children"].is_array())
+                for (auto& c : (*cur)["children"])
+                    if (c.is_object() && c.value("name", std::string()) == part) { next = &c; break; }
+            if (!next) return nullptr;
+            cur = next;
+            if (slash == std::string::npos) break;
+            start = slash + 1;
+        }
+        return cur;
+    }
+
+    World& world_;
+    const fs::path& folder_;
+    ReadContext& ctx_;
+    std::unordered_map<std::string, json> cache_;
+    int prefabDepth_ = 0;
+};
+
+bool SceneLoader::Parse(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
+    try {
+        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
+        return true;
+    } catch (const json::parse_error& e) {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "line".
+        const size_t at = what.find("line ");
+        errors.push_back(file + ": " + (at != std::string::npos ? what.substr(at) : what));
+        return false;
+    }
+}
+
+std::unique_ptr<Scene> SceneLoader::ReadFile(const fs::path& path, std::vector<std::string>& errors) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        errors.push_back(path.string() + ": cannot be read");
+        return nullptr;
+    }
+    std::stringstream ss;
+    ss << in.rdbuf();
+    json doc;
+    if (!Parse(ss.str(), path.string(), doc, errors)) return nullptr;
+    return Read(doc, path.string(), errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& file, std::vector<std::string>& errors) {
+    ReadContext ctx(world_.types(), file);
+    std::string name = fs::path(file).stem().string();
+    if (!doc.is_object()) {
+        ctx.Error("a scene file holds an object {\"scene\": ..., \"objects\": [...]}");
+        errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+        return nullptr;
+    }
+    if (doc.contains("scene")) {
+        ReadContext::Scope s(ctx, "scene");
+        FieldCodec<std::string>::read(doc["scene"], name, ctx);
+    }
+    auto scene = std::make_unique<Scene>(world_, name);
+    scene->file = file;
+    auto scope = std::make_shared<Scope>(nullptr);
+    Reader reader(world_, folder_, ctx);
+    for (auto it = doc.begin(); it != doc.end(); ++it) {
+        if (it.key() == "scene" || it.key() == "comment") continue;
+        ReadContext::Scope s(ctx, it.key());
+        if (it.key() == "objects") {
+            reader.ReadObjects(*it, *scene, scope);
+        } else if (const SectionInfo* sec = ctx.types.findSection(it.key())) {
+            if (sec->validate) sec->validate(*it, ctx);
+            scene->sections[it.key()] = *it;
+        } else {
+            ctx.Error("unknown scene section \"" + it.key() + "\"");
+        }
+    }
+    ctx.ResolveAll();
+    if (!ctx.ok()) {
+        errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
+        return nullptr;
+    }
+    return scene;
+}
+
+}  // namespace engine

@@ -1,0 +1,186 @@
+#include "engine/core/type_registry.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+
+namespace engine {
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+const FieldInfo* TypeInfo::FindField(std::string_view n, const TypeInfo** owner) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& f : t->fields)
+            if (f.name == n) {
+                if (owner) *owner = t;
+                return &f;
+            }
+    return nullptr;
+}
+
+const OpInfo* TypeInfo::FindOp(std::string_view n) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& o : t->ops)
+            if (o.name == n) return &o;
+    return nullptr;
+}
+
+void TypeInfo::ForEachField(const std::function<void(const FieldInfo&, const TypeInfo&)>& fn) const {
+    std::vector<const TypeInfo*> chain;
+    for (const TypeInfo* t = this; t; t = t->base) chain.push_back(t);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it)
+        for (const auto& f : (*it)->fields) fn(f, **it);
+}
+
+const std::string* EnumInfo::NameOf(int v) const {
+    for (const auto& [n, x] : values)
+        if (x == v) return &n;
+    return nullptr;
+}
+
+std::optional<int> EnumInfo::ValueOf(std::string_view n) const {
+    for (const auto& [name, x] : values)
+        if (name == n) return x;
+    return std::nullopt;
+}
+
+const FieldInfo* RecordInfo::FindField(std::string_view n) const {
+    for (const auto& f : fields)
+        if (f.name == n) return &f;
+    return nullptr;
+}
+
+TypeRegistry::TypeRegistry() {
+    add<GameObject>("GameObject")
+        .op("SetActive", &GameObject::SetActive);
+    add<Component>("Component");
+    add<Transform>("Transform");
+    add<Behaviour>("Behaviour")
+        .op("SetEnabled", &Behaviour::SetEnabled);
+}
+
+TypeInfo& TypeRegistry::NewType(std::string name, std::type_index type) {
+    if (byName_.count(name)) throw std::logic_error("type " + name + " registered twice");
+    auto t = std::make_unique<TypeInfo>();
+    t->name = std::move(name);
+    t->type = type;
+    TypeInfo& ref = *t;
+    byName_[ref.name] = &ref;
+    byType_[type] = &ref;
+    types_.push_back(std::move(t));
+    return ref;
+}
+
+void TypeRegistry::addSection(std::string name, std::function<void(const json&, ReadContext&)> validate) {
+    sections_.push_back({std::move(name), std::move(validate)});
+}
+
+const TypeInfo* TypeRegistry::find(std::string_view name) const {
+    auto it = byName_.find(std::string(name));
+    return it == byName_.end() ? nullptr : it->second;
+}
+
+const TypeInfo* TypeRegistry::find(std::type_index type) const {
+    auto it = byType_.find(type);
+    return it == byType_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::findEnum(std::type_index type) const {
+    auto it = enumByType_.find(type);
+    return it == enumByType_.end() ? nullptr : it->second;
+}
+
+const EnumInfo* TypeRegistry::findEnum(std::string_view name) const {
+    for (const auto& e : enums_)
+        if (e->name == name) return e.get();
+    return nullptr;
+}
+
+const RecordInfo* TypeRegistry::findRecord(std::type_index type) const {
+    auto it = recordByType_.find(type);
+    return it == recordByType_.end() ? nullptr : it->second;
+}
+
+const SectionInfo* TypeRegistry::findSection(std::string_view name) const {
+    for (const auto& s : sections_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+// ---- reading context ----
+
+void ReadContext::Error(const std::string& reason) { errors.push_back(file + ": " + path() + ": " + reason); }
+
+void ReadContext::Push(std::string_view key) { path_.emplace_back(key); }
+void ReadContext::Push(size_t index) { path_.push_back(std::to_string(index)); }
+
+std::string ReadContext::path() const {
+    if (path_.empty()) return "/";
+    std::string p;
+    for (const auto& s : path_) p += "/" + s;
+    return p;
+}
+
+void ReadContext::DeferRef(const std::string& ref, Apply apply) {
+    deferred_.push_back({path_, ref, resolver_, std::move(apply)});
+}
+
+void ReadContext::ResolveAll() {
+    auto saved = path_;
+    for (size_t i = 0; i < deferred_.size(); ++i) {
+        Deferred d = std::move(deferred_[i]);
+        path_ = d.path;
+        GameObject* go = d.resolver ? d.resolver->Resolve(d.ref) : nullptr;
+        if (!go) {
+            Error("unresolved reference \"" + d.ref + "\"");
+            continue;
+        }
+        d.apply(*go, *this);
+    }
+    deferred_.clear();
+    path_ = saved;
+}
+
+Object* ReferenceTarget(GameObject& go, std::string_view componentType, ReadContext& ctx, Object* byStaticType,
+                        std::type_index expected) {
+    if (!componentType.empty()) {
+        const TypeInfo* ti = ctx.types.find(componentType);
+        if (!ti) {
+            ctx.Error("unknown component type \"" + std::string(componentType) + "\"");
+            return nullptr;
+        }
+        if (ti->isGameObject) return &go;
+        if (ti->type == typeid(Transform)) return &go.transform();
+        Component* c = go.GetComponent(*ti);
+        if (!c) ctx.Error("object \"" + go.path() + "\" has no " + ti->name + " component");
+        return c;
+    }
+    if (!byStaticType) {
+        const TypeInfo* ti = ctx.types.find(expected);
+        ctx.Error("object \"" + go.path() + "\" has no " + (ti ? ti->name : std::string("such")) + " component");
+    }
+    return byStaticType;
+}
+
+json WriteReference(const Object* o) {
+    if (!o) return nullptr;
+    if (auto* go = dynamic_cast<const GameObject*>(o)) return {{"ref", go->path()}};
+    if (auto* c = dynamic_cast<const Component*>(o)) {
+        json j = {{"ref", c->gameObject().path()}};
+        if (!dynamic_cast<const Transform*>(c)) j["component"] = c->typeName();
+        return j;
+    }
+    return nullptr;
+}
+
+Object* ObjectArgOf(const Value& v, bool& ok) {
+    if (std::holds_alternative<std::monostate>(v)) { ok = true; return nullptr; }
+    if (auto p = std::get_if<Ref<Object>>(&v)) { ok = true; return p->get(); }
+    ok = false;
+    return nullptr;
+}
+
+}  // namespace engine
