@@ -2,46 +2,36 @@
 
 #include "engine/core/type_registry.h"
 
-// Modules register their own types; a module that is not built is simply not listed.
-#if __has_include("engine/physics/physics_types.h")
+// Modules register their own types. DH_HAS_<MODULE> is defined by the build for each module built.
+#ifdef DH_HAS_PHYSICS
 #include "engine/physics/physics_types.h"
-#define DH_HAS_PHYSICS 1
 #endif
-#if __has_include("engine/nav/nav_types.h")
+#ifdef DH_HAS_NAV
 #include "engine/nav/nav_types.h"
-#define DH_HAS_NAV 1
 #endif
-#if __has_include("engine/input/input_types.h")
+#ifdef DH_HAS_INPUT
 #include "engine/input/input_types.h"
-#define DH_HAS_INPUT 1
 #endif
-#if __has_include("engine/character/character_types.h")
+#ifdef DH_HAS_CHARACTER
 #include "engine/character/character_types.h"
-#define DH_HAS_CHARACTER 1
 #endif
-#if __has_include("engine/ui/ui_types.h")
+#ifdef DH_HAS_UI
 #include "engine/ui/ui_types.h"
-#define DH_HAS_UI 1
 #endif
-#if __has_include("engine/audio/audio_types.h")
+#ifdef DH_HAS_AUDIO
 #include "engine/audio/audio_types.h"
-#define DH_HAS_AUDIO 1
 #endif
-#if __has_include("engine/render/render_types.h")
+#ifdef DH_HAS_RENDER
 #include "engine/render/render_types.h"
-#define DH_HAS_RENDER 1
 #endif
-#if __has_include("engine/anim/anim_types.h")
+#ifdef DH_HAS_ANIM
 #include "engine/anim/anim_types.h"
-#define DH_HAS_ANIM 1
 #endif
-#if __has_include("engine/camera/camera_types.h")
+#ifdef DH_HAS_CAMERA
 #include "engine/camera/camera_types.h"
-#define DH_HAS_CAMERA 1
 #endif
-#if __has_include("engine/timeline/timeline_types.h")
+#ifdef DH_HAS_TIMELINE
 #include "engine/timeline/timeline_types.h"
-#define DH_HAS_TIMELINE 1
 #endif
 
 namespace engine {

@@ -19,7 +19,7 @@ float Repeat360(float degrees) {
     if (r >= 360.0f) r -= 360.0f;
     // Values a hair below 360 after rounding read back as 0.
     if (360.0f - r < 1e-4f) r = 0;
-    return r;
+    return r == 0 ? 0.0f : r;  // no negative zero
 }
 
 Vec3 EulerAngles(const Quat& qIn) {

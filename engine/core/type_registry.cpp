@@ -1,5 +1,6 @@
 #include "engine/core/type_registry.h"
 
+#include "engine/core/delayed_scene_load.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
@@ -60,6 +61,7 @@ TypeRegistry::TypeRegistry() {
     add<Transform>("Transform");
     add<Behaviour>("Behaviour")
         .op("SetEnabled", &Behaviour::SetEnabled);
+    add<DelayedSceneLoad>("DelayedSceneLoad");
 }
 
 TypeInfo& TypeRegistry::NewType(std::string name, std::type_index type) {

@@ -28,6 +28,7 @@ namespace engine {
 using json = nlohmann::json;
 
 class GameObject;
+class Scene;
 class TypeRegistry;
 class ReadContext;
 struct RefRemap;
@@ -240,6 +241,11 @@ public:
     template <class E> TypeRegistry& enumeration(std::string name, std::vector<std::pair<std::string, int>> values);
     template <class R> RecordBuilder<R> record(std::string name);
     void addSection(std::string name, std::function<void(const json&, ReadContext&)> validate);
+    // Checks of a whole scene's data that the type checks cannot see (run by the scene checker
+    // on a scene that was read but is not live); each error names the object and the fault.
+    using SceneCheck = std::function<void(const Scene&, std::vector<std::string>& errors)>;
+    void addSceneCheck(SceneCheck check) { sceneChecks_.push_back(std::move(check)); }
+    const std::vector<SceneCheck>& sceneChecks() const { return sceneChecks_; }
 
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
@@ -261,6 +267,7 @@ private:
     std::vector<std::unique_ptr<RecordInfo>> records_;
     std::unordered_map<std::type_index, RecordInfo*> recordByType_;
     std::vector<SectionInfo> sections_;
+    std::vector<SceneCheck> sceneChecks_;
 };
 
 // ---- implementation of the templates ----
