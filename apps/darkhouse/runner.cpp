@@ -323,10 +323,10 @@ private:
         if (type && type->isGameObject) self = W().FindPath(c["target"].get<std::string>());
         if (!self) return FailStep("call: " + why);
         const std::string opName = c["op"].get<std::string>();
-        const engine::OpInfo* op = type->FindOp(opName);
+        const json a = c.contains("arg") ? c["arg"] : json();
+        const engine::OpInfo* op = type->FindOp(opName, c.contains("arg") ? &a : nullptr);
         if (!op) return FailStep("call: unknown operation \"" + opName + "\" on " + type->name);
         engine::Value v;
-        const json a = c.contains("arg") ? c["arg"] : json();
         switch (op->arg) {
             case engine::ArgKind::None: break;
             case engine::ArgKind::Bool: if (a.is_boolean()) v = a.get<bool>(); break;

@@ -155,12 +155,17 @@ void ReadCalls(const json& j, std::vector<WiredCall>& calls, bool hasParam, ArgK
         const std::string opName = c["op"].get<std::string>();
         const TypeInfo* type = ctx.types.find(typeName);
         if (!type) { ReadContext::Scope k(ctx, "component"); ctx.Error("unknown component type \"" + typeName + "\""); continue; }
-        const OpInfo* op = type->FindOp(opName);
+        const bool hasArg = c.contains("arg");
+        const OpInfo* op = type->FindOp(opName, hasArg ? &c["arg"] : nullptr, false);
+        if (!op && !hasArg && hasParam) {
+            const json probe = paramKind == ArgKind::Bool ? json(true) : paramKind == ArgKind::Text ? json("") : json(0.5);
+            op = type->FindOp(opName, &probe, false);
+        }
+        if (!op) op = type->FindOp(opName);
         if (!op) { ReadContext::Scope k(ctx, "op"); ctx.Error("unknown operation \"" + opName + "\" on " + typeName); continue; }
         WiredCall& call = calls[i];
         call.component = type;
         call.op = op;
-        const bool hasArg = c.contains("arg");
         if (!hasArg && hasParam && op->arg == paramKind && op->arg != ArgKind::None) {
             call.dynamic = true;
         } else {

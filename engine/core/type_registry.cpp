@@ -22,11 +22,31 @@ const FieldInfo* TypeInfo::FindField(std::string_view n, const TypeInfo** owner)
     return nullptr;
 }
 
-const OpInfo* TypeInfo::FindOp(std::string_view n) const {
+namespace {
+bool Fits(ArgKind k, const json* arg) {
+    if (!arg || arg->is_null()) return k == ArgKind::None || k == ArgKind::Object;
+    switch (k) {
+        case ArgKind::None: return false;
+        case ArgKind::Bool: return arg->is_boolean();
+        case ArgKind::Int: return arg->is_number_integer();
+        case ArgKind::Float: return arg->is_number();
+        case ArgKind::Text: return arg->is_string();
+        case ArgKind::Enum: return arg->is_string() || arg->is_number_integer();
+        case ArgKind::Object: return arg->is_object();
+    }
+    return false;
+}
+}  // namespace
+
+const OpInfo* TypeInfo::FindOp(std::string_view n, const json* arg, bool anyKind) const {
+    const OpInfo* first = nullptr;
     for (const TypeInfo* t = this; t; t = t->base)
-        for (const auto& o : t->ops)
-            if (o.name == n) return &o;
-    return nullptr;
+        for (const auto& o : t->ops) {
+            if (o.name != n) continue;
+            if (!first) first = &o;
+            if (Fits(o.arg, arg)) return &o;
+        }
+    return anyKind ? first : nullptr;
 }
 
 void TypeInfo::ForEachField(const std::function<void(const FieldInfo&, const TypeInfo&)>& fn) const {

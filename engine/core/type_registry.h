@@ -66,7 +66,9 @@ public:
     bool IsA(const TypeInfo& other) const;
     // Searches this type, then its bases.
     const FieldInfo* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
-    const OpInfo* FindOp(std::string_view name) const;
+    // Searches this type, then its bases. With overloads of one name, `arg` (the JSON argument,
+    // null when none is given) picks the one whose argument kind fits.
+    const OpInfo* FindOp(std::string_view name, const json* arg = nullptr, bool anyKind = true) const;
     // Every field, base types' first, with the type that declares it.
     void ForEachField(const std::function<void(const FieldInfo&, const TypeInfo&)>& fn) const;
 };
@@ -309,8 +311,11 @@ TypeBuilder<T>& TypeBuilder<T>::property(std::string name, V (C::*get)() const, 
 template <class T>
 template <class A, class F>
 TypeBuilder<T>& TypeBuilder<T>::AddOp(std::string name, F call) {
+    ArgKind kind = ArgKind::None;
+    if constexpr (!std::is_void_v<A>) kind = ArgTraits<A>::kind;
+    // Overloads share a name when their argument kinds differ.
     for (const auto& o : info_.ops)
-        if (o.name == name) throw std::logic_error(info_.name + "." + name + " registered twice");
+        if (o.name == name && o.arg == kind) throw std::logic_error(info_.name + "." + name + " registered twice");
     OpInfo o;
     o.name = std::move(name);
     if constexpr (std::is_void_v<A>) {
