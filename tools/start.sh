@@ -7,6 +7,6 @@ bash tools/setup.sh
 cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)" --target darkhouse
 if [ $# -eq 0 ]; then
-  set -- run tests/fixtures/sample/scenario.json --trace scene,time,url
+  set -- run tests/fixtures/sample/handover.scenario.json --trace scene,time,url
 fi
 exec build/default/apps/darkhouse/darkhouse "$@"

@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-default}"
 bash tools/setup.sh
-cmake --preset "$preset"
+cmake --preset "$preset" -DDARKHOUSE_COMPILE_JOBS="$(nproc)"
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"

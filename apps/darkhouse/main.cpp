@@ -1,4 +1,5 @@
 // darkhouse: the game and its tools in one program.
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -23,6 +24,11 @@ std::filesystem::path GameScenes() {
     return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "scenes";
 }
 
+std::filesystem::path GameAssets() {
+    if (const char* s = std::getenv("DARKHOUSE_ASSETS"); s && *s) return s;
+    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "assets";
+}
+
 int Usage(const std::string& why) {
     std::cerr << "darkhouse: " << why << "\n" << kUsage;
     return 2;
@@ -41,6 +47,7 @@ int main(int argc, char** argv) {
     if (cmd == "run") {
         darkhouse::RunnerOptions opt;
         opt.defaultScenes = GameScenes();
+        opt.assets = GameAssets();
         std::string scenario;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--trace" && i + 1 < args.size()) {

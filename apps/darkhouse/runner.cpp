@@ -39,6 +39,9 @@
 #include "engine/input/scripted_input.h"
 #define DH_RUNNER_INPUT 1
 #endif
+#ifdef DH_HAS_AUDIO
+#include "engine/audio/audio.h"
+#endif
 #ifdef DH_HAS_UI
 #include "engine/ui/ui_click.h"
 #define DH_RUNNER_CLICK 1
@@ -106,6 +109,9 @@ public:
             if (scenes.is_relative()) scenes = file_.parent_path() / scenes;
         }
         w.scenes().SetFolder(scenes);
+#ifdef DH_HAS_AUDIO
+        if (!opt_.assets.empty()) w.get<engine::Audio>().SetAssetFolder(opt_.assets);
+#endif
         if (!opt_.settingsFile.empty()) w.settings().Open(opt_.settingsFile, w.log());
         if (doc_.contains("settings")) {
             for (auto it = doc_["settings"].begin(); it != doc_["settings"].end(); ++it) {

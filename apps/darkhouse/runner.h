@@ -12,6 +12,7 @@ struct RunnerOptions {
     std::vector<std::string> traces;   // "scene", "time", "url", "sound"
     std::filesystem::path settingsFile;  // empty: the store lives in memory only
     std::filesystem::path defaultScenes; // used when the scenario names no "scenes" folder
+    std::filesystem::path assets;        // the folder holding sounds/ (empty: "assets")
 };
 
 // Returns the exit code: 0 when the scenario ran to its end with every expectation met,

@@ -46,18 +46,15 @@ public:
     size_t callCount() const { return calls.size() + listeners_.size(); }
 
     void Invoke(Args... args) const {
-        // Copies, so a call that rewires this list does not disturb the running pass.
-        if (!calls.empty()) {
-            auto wired = calls;
-            const Value* dyn = nullptr;
-            Value v;
-            if constexpr (sizeof...(Args) == 1) { v = Value((args, ...)); dyn = &v; }
-            for (const auto& c : wired) c.Run(dyn);
-        }
-        if (!listeners_.empty()) {
-            auto ls = listeners_;
-            for (auto& l : ls) l.second(args...);
-        }
+        if (calls.empty() && listeners_.empty()) return;
+        // Copies taken before anything runs: a call may rewire this list or destroy its owner.
+        auto wired = calls;
+        auto ls = listeners_;
+        const Value* dyn = nullptr;
+        Value v;
+        if constexpr (sizeof...(Args) == 1) { v = Value((args, ...)); dyn = &v; }
+        for (const auto& c : wired) c.Run(dyn);
+        for (auto& l : ls) l.second(args...);
     }
 
 private:

@@ -106,12 +106,13 @@ LoadResult SceneManager::Finish(LoadResult read, LoadMode mode) {
     }
     world_.log().Trace("scene", "load " + scene->name() + (mode == LoadMode::Additive ? " (additive)" : ""));
     world_.MakeLive(*scene);
-    for (auto& [t, s] : world_.services_) s->OnSceneLoaded(*scene);
+    // By index: a hook may make a new service.
+    for (size_t i = 0; i < world_.services_.size(); ++i) world_.services_[i].second->OnSceneLoaded(*scene);
     return read;
 }
 
 void SceneManager::UnloadScene(Scene& scene) {
-    for (auto& [t, s] : world_.services_) s->OnSceneUnloading(scene);
+    for (size_t i = 0; i < world_.services_.size(); ++i) world_.services_[i].second->OnSceneUnloading(scene);
     world_.log().Trace("scene", "unload " + scene.name());
     while (!scene.roots_.empty()) {
         GameObject* r = scene.roots_.back().get();

@@ -19,14 +19,25 @@ World::~World() {
 }
 
 void World::Hook(Stage stage, Service& service, int order) {
+    // A service made while a stage runs joins after that stage, so no hook runs twice.
+    if (runningStages_ > 0) {
+        deferredHooks_.push_back({stage, {order, &service}});
+        return;
+    }
     auto& v = stageHooks_[int(stage)];
     v.push_back({order, &service});
     std::stable_sort(v.begin(), v.end(), [](const StageHook& a, const StageHook& b) { return a.order < b.order; });
 }
 
 void World::RunStage(Stage s) {
+    ++runningStages_;
     auto& hooks = stageHooks_[int(s)];
     for (size_t i = 0; i < hooks.size(); ++i) hooks[i].service->OnStage(s);
+    if (--runningStages_ == 0 && !deferredHooks_.empty()) {
+        auto pending = std::move(deferredHooks_);
+        deferredHooks_.clear();
+        for (auto& [stage, h] : pending) Hook(stage, *h.service, h.order);
+    }
 }
 
 void World::Run(int frames, float dt) {
@@ -371,7 +382,9 @@ GameObject* World::Instantiate(const GameObject& original, Transform* parent) {
         return copy;
     };
     auto root = clone(original);
-    for (auto& [src, dst] : pairs) {
+    for (auto& pair : pairs) {
+        const Component* src = pair.first;
+        Component* dst = pair.second;
         dst->type_->ForEachField([&](const FieldInfo& f, const TypeInfo& owner) {
             if (f.readOnly) return;
             f.copy(owner.upcast(const_cast<Component&>(*src)), owner.upcast(*dst), remap);

@@ -133,6 +133,8 @@ private:
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;
     struct StageHook { int order; Service* service; };
     std::vector<StageHook> stageHooks_[int(Stage::Count)];
+    std::vector<std::pair<Stage, StageHook>> deferredHooks_;
+    int runningStages_ = 0;
     std::unordered_map<std::type_index, std::shared_ptr<void>> slots_;
 
     std::vector<Behaviour*> lists_[3];  // Update, LateUpdate, FixedUpdate

@@ -23,6 +23,7 @@ RunResult RunFile(const fs::path& scenario, std::vector<std::string> traces = {}
     darkhouse::RunnerOptions opt;
     opt.traces = std::move(traces);
     opt.defaultScenes = fs::path(DARKHOUSE_SOURCE_DIR) / "scenes";
+    opt.assets = fs::path(DARKHOUSE_SOURCE_DIR) / "assets";
     std::ostringstream out;
     int code = darkhouse::RunScenario(scenario, opt, out);
     return {code, out.str()};
@@ -39,7 +40,7 @@ RunResult RunText(const std::string& text, std::vector<std::string> traces = {})
 }  // namespace
 
 TEST(Runner, SampleScenarioHandsOverToTheSecondScene) {
-    RunResult r = RunFile(kFixtures / "sample" / "scenario.json", {"scene"});
+    RunResult r = RunFile(kFixtures / "sample" / "handover.scenario.json", {"scene"});
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("frame 0 scene load First"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("scene unload First"), std::string::npos) << r.out;

@@ -1,0 +1,22 @@
+#include "game/frame/frame_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/frame/activity_manager.h"
+#include "game/frame/environment_scene_load_manager.h"
+#include "game/frame/game_manager.h"
+#include "game/frame/loading_script.h"
+#include "game/frame/splash.h"
+
+namespace game {
+
+void registerFrameTypes(engine::TypeRegistry& types) {
+    types.add<Splash>("Splash");
+    types.add<LoadingScript>("LoadingScript");
+    types.add<GameManager>("GameManager");
+    types.record<ActivityData>("ActivityData");
+    types.add<Activity>("Activity");
+    types.add<ActivityManager>("ActivityManager");
+    types.add<EnvironmentSceneLoadManager>("EnvironmentSceneLoadManager");
+}
+
+}  // namespace game

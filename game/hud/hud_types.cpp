@@ -1,0 +1,10 @@
+#include "game/hud/hud_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/hud/ui_manager.h"
+
+namespace game {
+
+void registerHudTypes(engine::TypeRegistry& types) { types.add<UIManager>("UIManager"); }
+
+}  // namespace game

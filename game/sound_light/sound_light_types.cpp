@@ -1,0 +1,15 @@
+#include "game/sound_light/sound_light_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/sound_light/audio_manager.h"
+
+namespace game {
+
+void registerSoundLightTypes(engine::TypeRegistry& types) {
+    registerSoundIds(types);
+    types.record<SoundIDClipPair>("SoundIDClipPair");
+    types.add<AudioManager>("AudioManager");
+    registerAudioCatalogueCheck(types);
+}
+
+}  // namespace game

@@ -1,0 +1,50 @@
+// Every fixture scenario (tests/fixtures/**/NAME.scenario.json) played by the headless runner
+// must run to its end with every expectation met.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+
+#include "apps/darkhouse/runner.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<fs::path> Scenarios() {
+    std::vector<fs::path> out;
+    const fs::path root = fs::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures";
+    for (const auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string name = e.path().filename().string();
+        if (e.is_regular_file() && name.size() > 14 && name.substr(name.size() - 14) == ".scenario.json")
+            out.push_back(e.path());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+class Scenario : public ::testing::TestWithParam<fs::path> {};
+
+TEST_P(Scenario, RunsToItsEnd) {
+    darkhouse::RunnerOptions opt;
+    opt.traces = {"scene", "time", "url", "sound"};
+    opt.defaultScenes = fs::path(DARKHOUSE_SOURCE_DIR) / "scenes";
+    opt.assets = fs::path(DARKHOUSE_SOURCE_DIR) / "assets";
+    std::ostringstream out;
+    const int code = darkhouse::RunScenario(GetParam(), opt, out);
+    EXPECT_EQ(code, 0) << out.str();
+}
+
+std::string NameOf(const ::testing::TestParamInfo<fs::path>& info) {
+    const fs::path root = fs::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures";
+    std::string n = fs::relative(info.param, root).string();
+    n = n.substr(0, n.size() - 14);
+    for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    return n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, Scenario, ::testing::ValuesIn(Scenarios()), NameOf);
+
+}  // namespace

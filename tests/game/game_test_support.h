@@ -1,0 +1,51 @@
+#pragma once
+// A world with every engine and game type registered, and scenes loaded from JSON text.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/register_engine_types.h"
+#include "game/register_game_types.h"
+
+namespace game::testing {
+
+inline const engine::TypeRegistry& GameTypes() {
+    static const engine::TypeRegistry* types = [] {
+        auto* t = new engine::TypeRegistry();
+        engine::registerEngineTypes(*t);
+        game::registerGameTypes(*t);
+        return t;
+    }();
+    return *types;
+}
+
+class GameWorld : public ::testing::Test {
+protected:
+    GameWorld() : world(GameTypes(), 1) {}
+
+    // Loads a scene document (JSON with comments); fails the test with every error otherwise.
+    engine::Scene* Load(const std::string& text, engine::LoadMode mode = engine::LoadMode::Single) {
+        auto r = world.scenes().LoadSceneFromText(text, "test.json", mode);
+        std::string all;
+        for (const auto& e : r.errors) all += e + "\n";
+        EXPECT_TRUE(r.scene) << all;
+        return r.scene;
+    }
+    engine::GameObject* Find(const std::string& path) { return world.FindPath(path); }
+    template <class T> T* Get(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        EXPECT_TRUE(go) << "no object " << path;
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    void Frames(int n) { world.Run(n, 1.0f / 60.0f); }
+    // Runs frames until `seconds` of real time have passed.
+    void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
+    bool Logged(const std::string& text) const { return world.log().Contains(text); }
+
+    engine::World world;
+};
+
+}  // namespace game::testing
