@@ -17,7 +17,8 @@ bool Application::IsWebAddress(const std::string& url) {
     const bool scheme = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
     if (!scheme) return false;
     const size_t hostStart = url.find("//") + 2;
-    if (hostStart >= url.size()) return false;
+    // A host is required: "http:///etc/passwd" names none.
+    if (hostStart >= url.size() || url[hostStart] == '/' || url[hostStart] == '?' || url[hostStart] == '#') return false;
     // No control characters or spaces anywhere: the address is passed on verbatim.
     for (unsigned char c : url)
         if (c < 0x21 || c == 0x7f) return false;

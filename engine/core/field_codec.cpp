@@ -1,8 +1,38 @@
+#include <climits>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/core/type_registry.h"
 
 namespace engine {
+
+namespace {
+// Scene numbers are 64-bit in JSON; an int field takes only what fits, never a wrapped value.
+enum class IntRead { Ok, NotInteger, OutOfRange };
+IntRead ToInt(const json& j, int& out) {
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > std::uint64_t(INT_MAX)) return IntRead::OutOfRange;
+        out = int(u);
+        return IntRead::Ok;
+    }
+    if (j.is_number_integer()) {
+        const auto i = j.get<std::int64_t>();
+        if (i < INT_MIN || i > INT_MAX) return IntRead::OutOfRange;
+        out = int(i);
+        return IntRead::Ok;
+    }
+    if (j.is_number_float()) {
+        const double d = j.get<double>();
+        if (std::floor(d) != d) return IntRead::NotInteger;
+        if (d < double(INT_MIN) || d > double(INT_MAX)) return IntRead::OutOfRange;
+        out = int(d);
+        return IntRead::Ok;
+    }
+    return IntRead::NotInteger;
+}
+const char* kIntRange = "an integer from -2147483648 to 2147483647";
+}  // namespace
 
 namespace codec {
 
@@ -41,7 +71,10 @@ json WriteNumbers(const float* v, size_t n) {
 
 void ReadEnum(const json& j, int& out, std::type_index type, ReadContext& ctx) {
     const EnumInfo* e = ctx.types.findEnum(type);
-    if (j.is_number_integer()) { out = j.get<int>(); return; }
+    if (j.is_number_integer()) {
+        if (ToInt(j, out) == IntRead::OutOfRange) ctx.Error(std::string("expected ") + kIntRange + ", found one out of range");
+        return;
+    }
     if (j.is_string() && e) {
         if (auto v = e->ValueOf(j.get<std::string>())) { out = *v; return; }
         ctx.Error("unknown " + e->name + " member \"" + j.get<std::string>() + "\"");
@@ -97,7 +130,14 @@ bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, 
             return true;
         case ArgKind::Int:
             if (!a.is_number_integer()) { ctx.Error(who + " takes an integer, found " + Describe(a)); return false; }
-            out = a.get<int>();
+            {
+                int i = 0;
+                if (ToInt(a, i) != IntRead::Ok) {
+                    ctx.Error(who + " takes " + kIntRange + ", found one out of range");
+                    return false;
+                }
+                out = i;
+            }
             return true;
         case ArgKind::Float:
             if (!a.is_number()) { ctx.Error(who + " takes a number, found " + Describe(a)); return false; }
@@ -119,6 +159,10 @@ bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, 
             if (a.is_null()) { out = Ref<Object>(); return true; }
             if (!a.is_object() || !a.contains("ref") || !a["ref"].is_string()) {
                 ctx.Error(who + " takes an object reference {\"ref\": ...} or null, found " + Describe(a));
+                return false;
+            }
+            if (a.contains("component") && !a["component"].is_string()) {
+                ctx.Error("\"component\" must be a type name, found " + Describe(a["component"]));
                 return false;
             }
             std::string comp = a.value("component", std::string());
@@ -229,12 +273,11 @@ void FieldCodec<bool>::read(const json& j, bool& v, ReadContext& ctx) {
 }
 
 void FieldCodec<int>::read(const json& j, int& v, ReadContext& ctx) {
-    if (j.is_number_integer()) { v = j.get<int>(); return; }
-    if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (std::floor(d) == d) { v = int(d); return; }
+    switch (ToInt(j, v)) {
+        case IntRead::Ok: return;
+        case IntRead::OutOfRange: ctx.Error(std::string("expected ") + kIntRange + ", found one out of range"); return;
+        case IntRead::NotInteger: ctx.Error("expected an integer, found " + codec::Describe(j)); return;
     }
-    ctx.Error("expected an integer, found " + codec::Describe(j));
 }
 
 void FieldCodec<float>::read(const json& j, float& v, ReadContext& ctx) {

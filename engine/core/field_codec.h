@@ -162,6 +162,10 @@ struct FieldCodec<Ref<T>> {
             ctx.Error("expected a reference {\"ref\": \"id or path\"} or null, found " + codec::Describe(j));
             return;
         }
+        if (j.contains("component") && !j["component"].is_string()) {
+            ctx.Error("\"component\" must be a type name, found " + codec::Describe(j["component"]));
+            return;
+        }
         std::string comp = j.value("component", std::string());
         ctx.DeferRef(j["ref"].get<std::string>(), [&v, comp](GameObject& go, ReadContext& c) {
             Object* o = ReferenceTarget(go, comp, c, Lookup(go), typeid(T));

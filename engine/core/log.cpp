@@ -1,11 +1,19 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
+#include <cstddef>
+
 namespace engine {
 
 void Log::Write(std::string_view level, std::string_view text) {
     LogEntry e{frame_, std::string(level), std::string(text)};
     for (auto& s : sinks_) s(e);
-    if (entries_.size() >= capacity_) entries_.erase(entries_.begin(), entries_.begin() + capacity_ / 2);
+    if (capacity_ == 0) return;
+    if (entries_.size() >= capacity_) {
+        // Drop the older half at once (at least one entry), so trimming stays cheap.
+        const size_t keep = std::min(entries_.size(), capacity_ - std::max<size_t>(1, capacity_ / 2));
+        entries_.erase(entries_.begin(), entries_.end() - std::ptrdiff_t(keep));
+    }
     entries_.push_back(std::move(e));
 }
 

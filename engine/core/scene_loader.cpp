@@ -1,6 +1,7 @@
 #include "engine/core/scene_loader.h"
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 
@@ -20,6 +21,9 @@ public:
     explicit Scope(std::shared_ptr<const Scope> parent) : parent_(std::move(parent)) {}
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<GameObject*> roots;
+    // A prefab instance's root under the names its prefab files give it, so references written
+    // inside a prefab still find their root when the instance is renamed.
+    std::unordered_map<std::string, GameObject*> rootNames;
 
     GameObject* Resolve(const std::string& ref) const override {
         const size_t slash = ref.find('/');
@@ -29,6 +33,8 @@ public:
         else
             for (GameObject* r : roots)
                 if (r->name() == first) { start = r; break; }
+        if (!start)
+            if (auto it = rootNames.find(first); it != rootNames.end()) start = it->second;
         if (start && slash != std::string::npos) start = start->Find(std::string_view(ref).substr(slash + 1));
         if (start) return start;
         return parent_ ? parent_->Resolve(ref) : nullptr;
@@ -41,6 +47,15 @@ private:
 }  // namespace
 
 class SceneLoader::Reader {
+    // The ids and names that prefab files (and the prefabs they are made from) give their root.
+    struct PrefabRoot {
+        std::vector<std::string> ids, names;
+        void Take(const json& obj) {
+            if (obj.contains("id") && obj["id"].is_string()) ids.push_back(obj["id"].get<std::string>());
+            names.push_back(obj.contains("name") && obj["name"].is_string() ? obj["name"].get<std::string>() : "GameObject");
+        }
+    };
+
 public:
     Reader(World& world, const fs::path& folder, ReadContext& ctx) : world_(world), folder_(folder), ctx_(ctx) {}
 
@@ -59,9 +74,10 @@ private:
         if (depth > 64) { ctx_.Error("objects nested too deep (or a prefab includes itself)"); return nullptr; }
         json spec = specIn;
         std::shared_ptr<Scope> own = scope;
+        PrefabRoot prefabRoot;
         if (spec.contains("prefab")) {
             json merged;
-            if (!ExpandPrefab(spec, merged)) return nullptr;
+            if (!ExpandPrefab(spec, merged, prefabRoot)) return nullptr;
             spec = std::move(merged);
             own = std::make_shared<Scope>(scope);
         }
@@ -82,13 +98,20 @@ private:
         auto owned = std::make_unique<GameObject>(world_, name);
         GameObject* go = owned.get();
         Attach(std::move(owned), scene, parent);
-        if (own != scope) own->roots.push_back(go);
+        if (own != scope) {
+            // Ids from the prefab files belong to this instance; the id the scene gives the
+            // instance belongs to the scene (the enclosing scope).
+            own->roots.push_back(go);
+            for (const auto& id : prefabRoot.ids) own->ids.emplace(id, go);
+            for (const auto& n : prefabRoot.names) own->rootNames.emplace(n, go);
+        }
 
-        if (spec.contains("id")) {
+        if (own == scope ? spec.contains("id") : specIn.contains("id")) {
             ReadContext::Scope s(ctx_, "id");
-            if (!spec["id"].is_string() || spec["id"].get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
-            else if (!own->ids.emplace(spec["id"].get<std::string>(), go).second)
-                ctx_.Error("id \"" + spec["id"].get<std::string>() + "\" is used twice");
+            const json& id = own == scope ? spec["id"] : specIn["id"];
+            if (!id.is_string() || id.get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
+            else if (!scope->ids.emplace(id.get<std::string>(), go).second)
+                ctx_.Error("id \"" + id.get<std::string>() + "\" is used twice");
         }
         if (spec.contains("tag")) {
             ReadContext::Scope s(ctx_, "tag");
@@ -204,8 +227,8 @@ private:
     }
 
     // Loads the prefab file and applies the instance's overrides to a copy of it.
-    bool ExpandPrefab(const json& spec, json& out) {
-        ReadContext::Scope s(ctx_, "prefab");
+    bool ExpandPrefab(const json& spec, json& out, PrefabRoot& root) {
+        std::optional<ReadContext::Scope> s(std::in_place, ctx_, "prefab");
         if (!spec["prefab"].is_string()) { ctx_.Error("\"prefab\" is a path under the scenes folder"); return false; }
         const std::string rel = spec["prefab"].get<std::string>();
         const fs::path p(rel);
@@ -214,10 +237,12 @@ private:
         if (escapes) { ctx_.Error("prefab path \"" + rel + "\" must stay inside the scenes folder"); return false; }
         if (++prefabDepth_ > 16) { --prefabDepth_; ctx_.Error("prefabs nested too deep (a prefab includes itself?)"); return false; }
         json base;
+        PrefabRoot fileRoot;
         const fs::path file = folder_ / p;
         auto cached = cache_.find(file.string());
         if (cached != cache_.end()) {
-            base = cached->second;
+            base = cached->second.first;
+            fileRoot = cached->second.second;
         } else {
             std::ifstream in(file, std::ios::binary);
             if (!in) { --prefabDepth_; ctx_.Error("cannot read prefab " + file.string()); return false; }
@@ -232,13 +257,17 @@ private:
             if (!base.is_object()) { --prefabDepth_; ctx_.Error("prefab " + rel + " must hold one object"); return false; }
             if (base.contains("prefab")) {
                 json inner;
-                bool ok = ExpandPrefab(base, inner);
+                bool ok = ExpandPrefab(base, inner, fileRoot);
                 if (!ok) { --prefabDepth_; return false; }
                 base = std::move(inner);
             }
-            cache_[file.string()] = base;
+            fileRoot.Take(base);
+            cache_[file.string()] = {base, fileRoot};
         }
         --prefabDepth_;
+        root.ids.insert(root.ids.end(), fileRoot.ids.begin(), fileRoot.ids.end());
+        root.names.insert(root.names.end(), fileRoot.names.begin(), fileRoot.names.end());
+        s.reset();  // overrides are reported at their own place in the instance
         out = base;
         for (auto it = spec.begin(); it != spec.end(); ++it) {
             if (it.key() == "prefab") continue;
@@ -266,13 +295,20 @@ private:
                 json* comp = nullptr;
                 if (target->contains("components") && (*target)["components"].is_array())
                     for (auto& c : (*target)["components"])
-                        if (c.is_object() && c.value("type", std::string()) == type) { comp = &c; break; }
+                        if (IsText(c, "type", type)) { comp = &c; break; }
                 if (!comp) { ctx_.Error("the prefab object has no " + type + " component"); continue; }
                 if (!it->is_object()) { ctx_.Error("expected field values"); continue; }
                 for (auto f = it->begin(); f != it->end(); ++f) (*comp)[f.key()] = *f;
             }
         }
         return true;
+    }
+
+    // obj[key] == text, for any obj (the data is not checked yet: values may have any type).
+    static bool IsText(const json& obj, const char* key, const std::string& text) {
+        if (!obj.is_object()) return false;
+        auto it = obj.find(key);
+        return it != obj.end() && it->is_string() && it->get_ref<const std::string&>() == text;
     }
 
     static json* FindChildSpec(json& obj, const std::string& path) {
@@ -284,7 +320,7 @@ private:
             json* next = nullptr;
             if (cur->contains("children") && (*cur)["children"].is_array())
                 for (auto& c : (*cur)["children"])
-                    if (c.is_object() && c.value("name", std::string()) == part) { next = &c; break; }
+                    if (IsText(c, "name", part)) { next = &c; break; }
             if (!next) return nullptr;
             cur = next;
             if (slash == std::string::npos) break;
@@ -296,7 +332,7 @@ private:
     World& world_;
     const fs::path& folder_;
     ReadContext& ctx_;
-    std::unordered_map<std::string, json> cache_;
+    std::unordered_map<std::string, std::pair<json, PrefabRoot>> cache_;
     int prefabDepth_ = 0;
 };
 
@@ -304,7 +340,7 @@ bool SceneLoader::Parse(const std::string& text, const std::string& file, json& 
     try {
         out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
         return true;
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
         std::string what = e.what();
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "line".
         const size_t at = what.find("line ");

@@ -139,7 +139,8 @@ bool SettingsStore::Save(Log* log) {
     tmp += ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out << ToJson().dump(2) << "\n";
+        // Invalid UTF-8 in a text is written replaced, never thrown out of the end of a frame.
+        out << ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
         out.flush();
         if (!out) {
             if (log) log->Error("Settings could not be written to " + tmp.string());
