@@ -1,0 +1,16 @@
+#pragma once
+// A box collider: `center` and `size` in the object's space, scaled by its world scale.
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class BoxCollider : public Collider {
+public:
+    Vec3 center{0, 0, 0};
+    Vec3 size{1, 1, 1};
+
+    ColliderShape shapeDesc() const override;
+    static void Describe(TypeBuilder<BoxCollider>& t);
+};
+
+}  // namespace engine

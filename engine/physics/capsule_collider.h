@@ -1,0 +1,20 @@
+#pragma once
+// A capsule collider along one local axis; `height` includes both caps (a height below twice
+// the radius makes a sphere). The height follows the world scale of that axis, the radius the
+// larger of the other two.
+#include "engine/physics/collider.h"
+
+namespace engine {
+
+class CapsuleCollider : public Collider {
+public:
+    Vec3 center{0, 0, 0};
+    float radius = 0.5f;
+    float height = 2;
+    int direction = 1;  // 0 x, 1 y, 2 z
+
+    ColliderShape shapeDesc() const override;
+    static void Describe(TypeBuilder<CapsuleCollider>& t);
+};
+
+}  // namespace engine
