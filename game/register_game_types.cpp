@@ -4,6 +4,7 @@
 #include "game/camera/camera_types.h"
 #include "game/frame/frame_types.h"
 #include "game/hud/hud_types.h"
+#include "game/interaction/interaction_types.h"
 #include "game/sound_light/sound_light_types.h"
 #include "game/story/story_types.h"
 
@@ -15,6 +16,7 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerHudTypes(types);
     registerGameCameraTypes(types);
     registerStoryTypes(types);
+    registerInteractionTypes(types);
 }
 
 }  // namespace game

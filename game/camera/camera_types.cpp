@@ -1,0 +1,18 @@
+#include "game/camera/camera_types.h"
+
+#include "engine/core/type_registry.h"
+#include "game/camera/camera_manager.h"
+#include "game/camera/timeline_controller.h"
+#include "game/camera/timeline_events.h"
+#include "game/camera/timeline_manager.h"
+
+namespace game {
+
+void registerGameCameraTypes(engine::TypeRegistry& types) {
+    types.add<CameraManager>("CameraManager");
+    types.add<TimelineController>("TimelineController");
+    types.add<TimelineManager>("TimelineManager");
+    types.add<TimelineEvents>("TimelineEvents");
+}
+
+}  // namespace game

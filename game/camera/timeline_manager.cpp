@@ -1,0 +1,80 @@
+#include "game/camera/timeline_manager.h"
+
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "game/hud/ui_manager.h"
+
+namespace game {
+
+void TimelineManager::Describe(engine::TypeBuilder<TimelineManager>& t) {
+    using M = TimelineManager;
+    t.field("SkipButton", &M::SkipButton)
+        .field("playableDirector", &M::playableDirector)
+        .field("IsTimelinePlaying", &M::IsTimelinePlaying)
+        .field("IsTimelineSkip", &M::IsTimelineSkip)
+        .op("PlayFromTimelines", &M::PlayFromTimelines)
+        .op("SkipCutscene", &M::SkipCutscene)
+        .op("ShowAlert", &M::ShowAlert)
+        .op("SkipButtonHandler", &M::SkipButtonHandler)
+        .op("Init", &M::Init);
+}
+
+TimelineManager* TimelineManager::Instance(engine::World& world) {
+    engine::Ref<TimelineManager>& slot = world.StaticSlot<TimelineManager>();
+    if (TimelineManager* m = slot.get()) return m;
+    slot = world.FindObjectOfType<TimelineManager>();
+    return slot.get();
+}
+
+void TimelineManager::Awake() {
+    engine::Ref<TimelineManager>& slot = world().StaticSlot<TimelineManager>();
+    if (!slot) slot = this;
+}
+
+void TimelineManager::Start() {
+    SkipButtonHandler(false);
+    if (SkipButton) SkipButton->gameObject().SetActive(false);
+}
+
+void TimelineManager::PlayFromTimelines(engine::PlayableDirector* m_Director) {
+    playableDirector = m_Director;
+    if (!m_Director) return;
+    m_Director->gameObject().SetActive(true);
+    m_Director->Play();
+    IsTimelineSkip = false;
+    if (SkipButton) {
+        SkipButton->onClick.RemoveAllListeners();
+        SkipButton->onClick.AddListener([self = engine::Ref<TimelineManager>(this)] {
+            if (self) self->SkipCutscene();
+        });
+    }
+}
+
+void TimelineManager::SkipCutscene() {
+    if (engine::PlayableDirector* d = playableDirector.get()) {
+        d->SetSpeed(1);
+        // The single-precision tenth, widened: 0.10000000149011612 s.
+        d->SetTime(d->duration() - double(0.1f));
+    }
+    IsTimelineSkip = true;
+    if (SkipButton) SkipButton->interactable = true;
+}
+
+void TimelineManager::ShowAlert(bool Status) {
+    if (SkipButton) SkipButton->interactable = !Status;
+    if (playableDirector) playableDirector->SetSpeed(Status ? 0 : 1);
+}
+
+void TimelineManager::SkipButtonHandler(bool skiable) {
+    if (SkipButton) SkipButton->gameObject().SetActive(skiable);
+}
+
+void TimelineManager::isTimeLine(bool status, bool /*CanOff*/) {
+    IsTimelinePlaying = status;
+    if (playableDirector) playableDirector->gameObject().SetActive(status);
+    UIManager::Instance(world())->Focus(status);
+}
+
+void TimelineManager::Init() { SkipButtonHandler(false); }
+
+}  // namespace game
