@@ -222,6 +222,7 @@ void World::Deactivate(GameObject& root) {
             auto* b = dynamic_cast<Behaviour*>(c.get());
             if (!b) continue;
             UpdateEnableState(*b);
+            if (!c) continue;  // its OnDisable destroyed it (or its object)
             if (b->routineCount_ > 0) StopRoutines(*b);
         }
     }
@@ -327,6 +328,7 @@ void World::DestroyComponentNow(Component& c) {
         if (b->enableState_) {
             b->enableState_ = false;
             b->OnDisable();
+            if (!self) return;  // its OnDisable destroyed its object
         }
         if (b->routineCount_ > 0) StopRoutines(*b);
         Unregister(*b);
