@@ -12,7 +12,8 @@
 //   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
 //   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
 //   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}   (world pose)
-//   {"input": {...}, "frames": n}   {"click": PATH}   {"dump": [PATH, ...]}
+//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h)
+//   {"click": PATH}   {"dump": [PATH, ...]}
 //   {"expect": E} or {"expect": [E, ...]} with E one of
 //     {"log": "text"}              a log line containing text since the previous expect
 //     {"noLog": "text"}            no such line since the previous expect
