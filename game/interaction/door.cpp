@@ -125,9 +125,10 @@ void registerDoorValuesCheck(engine::TypeRegistry& types) {
                 if (dynamic_cast<const CupboardInteract*>(door)) continue;
                 if (door->Values.size() >= 2) continue;
                 const std::string type = door->type() ? door->type()->name : "Door";
-                errors.push_back(scene.file + ": " + go.path() + ": " + type + ".Values holds " +
-                                 std::to_string(door->Values.size()) +
-                                 " angle pairs; a door needs two, one for each side it is pressed from");
+                const size_t n = door->Values.size();
+                errors.push_back(scene.file + ": " + go.path() + ": " + type + ".Values holds " + std::to_string(n) +
+                                 (n == 1 ? " angle pair" : " angle pairs") +
+                                 "; a door needs two, one for each side it is pressed from");
             }
             for (const auto& c : go.children()) visit(*c);
         };

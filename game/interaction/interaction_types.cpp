@@ -5,6 +5,7 @@
 #include "game/interaction/door.h"
 #include "game/interaction/drawer.h"
 #include "game/interaction/interactables.h"
+#include "game/interaction/lighter.h"
 #include "game/interaction/pick.h"
 #include "game/interaction/pickables.h"
 #include "game/interaction/vessa_rooms_door.h"
@@ -16,6 +17,7 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
     types.add<Pickables>("Pickables");
     types.add<interactables>("interactables");
     types.add<Pick>("Pick");
+    types.add<Lighter>("Lighter");
     types.record<DoorValues>("DoorValues");
     types.add<Door>("Door");
     types.add<VessaRoomsDoor>("VessaRoomsDoor");
