@@ -1,5 +1,7 @@
 #include "game/camera/timeline_manager.h"
 
+#include <functional>
+
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/hud/ui_manager.h"
@@ -16,6 +18,8 @@ void TimelineManager::Describe(engine::TypeBuilder<TimelineManager>& t) {
         .op("SkipCutscene", &M::SkipCutscene)
         .op("ShowAlert", &M::ShowAlert)
         .op("SkipButtonHandler", &M::SkipButtonHandler)
+        // Event lists pass one argument; CanOff has no effect anyway.
+        .op("isTimeLine", std::function<void(M&, bool)>([](M& m, bool status) { m.isTimeLine(status, false); }))
         .op("Init", &M::Init);
 }
 
@@ -38,7 +42,10 @@ void TimelineManager::Start() {
 
 void TimelineManager::PlayFromTimelines(engine::PlayableDirector* m_Director) {
     playableDirector = m_Director;
-    if (!m_Director) return;
+    if (!m_Director) {
+        world().log().Warning("TimelineManager on \"" + gameObject().path() + "\": PlayFromTimelines without a director");
+        return;
+    }
     m_Director->gameObject().SetActive(true);
     m_Director->Play();
     IsTimelineSkip = false;

@@ -40,9 +40,12 @@ void DialogueManager::SetBlendStyle(engine::BlendStyle style) {
 }
 
 void DialogueManager::TriggerDialogue() {
-    // A second trigger while the conversation runs would skip a line and, before handlers were
-    // replaced, double every later click; the conversation goes on from the line it shows.
-    if (running_) return;
+    // One conversation at a time: the panel and the continue button are shared. A trigger while
+    // one runs (this one or another) is ignored, so no line is skipped and no conversation is
+    // left hanging without its button; the running one goes on from the line it shows.
+    engine::Ref<DialogueManager>& current = world().StaticSlot<DialogueManager>();
+    if (current && current->running_) return;
+    current = this;
     running_ = true;
     UIManager* ui = UIManager::Instance(world());
     if (ui->dialogueUI) ui->dialogueUI->SetActive(true);
@@ -95,6 +98,8 @@ void DialogueManager::EndDialogue() {
     SetBlendStyle(blendStyle_End);
     currentDialogueIndex = 0;
     running_ = false;
+    engine::Ref<DialogueManager>& current = world().StaticSlot<DialogueManager>();
+    if (current.get() == this) current = nullptr;
     OnAllDialoguesEnd.Invoke();
 }
 

@@ -37,7 +37,7 @@ public:
     engine::BlendStyle blendStyle_End = engine::BlendStyle::Cut;
     engine::EventList OnAllDialoguesEnd;
 
-    // Starts the sequence; a trigger while it runs is ignored (the conversation goes on).
+    // Starts the sequence; ignored while this or another sequence runs (the running one goes on).
     void TriggerDialogue();
     bool isRunning() const { return running_; }
 

@@ -43,7 +43,7 @@ protected:
     void Frames(int n) { world.Run(n, 1.0f / 60.0f); }
     // Runs frames until `seconds` of real time have passed.
     void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
-    bool Logged(const std::string& text) const { return world.log().Contains(text); }
+    bool Logged(const std::string& text) { return world.log().Contains(text); }
 
     engine::World world;
 };

@@ -3,7 +3,6 @@
 // the camera at eye level 0, the HUD widgets the detector and the props write, the audio
 // manager with short clips, and the hold position 1 unit up and ahead. Props go in `props`
 // (JSON objects, comma-separated). Props' colliders are on layer 6, walls on layer 8.
-// (A fixture of its own: the shared GameWorld's const Logged does not build against World.)
 #include <string>
 #include <vector>
 
@@ -15,22 +14,9 @@
 #include "game/interaction/pick.h"
 #include <gtest/gtest.h>
 
-#include "engine/core/type_registry.h"
-#include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
+#include "tests/game/game_test_support.h"
 
 namespace game::testing {
-
-inline const engine::TypeRegistry& RoomTypes() {
-    static const engine::TypeRegistry* types = [] {
-        auto* t = new engine::TypeRegistry();
-        engine::registerEngineTypes(*t);
-        game::registerGameTypes(*t);
-        return t;
-    }();
-    return *types;
-}
 
 inline std::string RoomScene(const std::string& props) {
     return R"({
@@ -70,26 +56,8 @@ inline std::string RoomScene(const std::string& props) {
            (props.empty() ? std::string() : ",\n" + props) + "\n  ] }";
 }
 
-class Room : public ::testing::Test {
+class Room : public GameWorld {
 protected:
-    Room() : world(RoomTypes(), 1) {}
-
-    void Load(const std::string& text) {
-        auto r = world.scenes().LoadSceneFromText(text, "room.json", engine::LoadMode::Single);
-        std::string all;
-        for (const auto& e : r.errors) all += e + "\n";
-        ASSERT_TRUE(r.scene) << all;
-    }
-    engine::GameObject* Find(const std::string& path) { return world.FindPath(path); }
-    template <class T> T* Get(const std::string& path) {
-        engine::GameObject* go = Find(path);
-        EXPECT_TRUE(go) << "no object " << path;
-        return go ? go->GetComponent<T>() : nullptr;
-    }
-    void Frames(int n) { world.Run(n, 1.0f / 60.0f); }
-    void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
-    bool Logged(const std::string& text) { return world.log().Contains(text); }
-
     // Loads the room with `props` and runs its first frame.
     void Open(const std::string& props) {
         for (const char* clip : {"DoorOpen", "DoorClose", "DoorHandle", "DrawerOpen", "Pick"})
@@ -123,7 +91,6 @@ protected:
         return n;
     }
 
-    engine::World world;
     Pick* pick = nullptr;
 };
 

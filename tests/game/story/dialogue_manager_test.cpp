@@ -12,7 +12,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/ui_click.h"
 #include "game/story/dialogue_manager.h"
-#include "game_test_support.h"
+#include "tests/game/game_test_support.h"
 
 namespace game {
 namespace {
@@ -25,7 +25,8 @@ const char* kScene = R"({
       "components": [ { "type": "CharacterController" }, { "type": "FirstPersonController" } ] },
     { "name": "GameManager", "components": [ { "type": "GameManager", "player": { "ref": "Player" } } ] },
     { "name": "MainCamera", "tag": "MainCamera",
-      "components": [ { "type": "Camera" }, { "type": "CameraBrain", "defaultBlend": { "style": "Cut", "seconds": 0 } } ] },
+      "components": [ { "type": "Camera" }, { "type": "CameraBrain", "defaultBlend": { "style": "Linear", "seconds": 0.5 } } ] },
+    { "name": "Cameras", "components": [ { "type": "CameraManager", "CameraBrain": { "ref": "MainCamera", "component": "CameraBrain" } } ] },
     { "name": "GameplayCam", "components": [ { "type": "VirtualCamera" } ] },
     { "name": "CamAda", "active": false, "transform": { "position": [2, 1.6, 3] }, "components": [ { "type": "VirtualCamera" } ] },
     { "name": "CamBen", "active": false, "transform": { "position": [-2, 1.6, 3] }, "components": [ { "type": "VirtualCamera" } ] },
@@ -60,13 +61,15 @@ const char* kScene = R"({
           { "name": "Ben", "dialogue": "Only the wind.", "animationTrigger": "wave",
             "animator": { "ref": "Ben" }, "virtualCamera": { "ref": "CamBen" } } ],
         "blendStyle_Start": "Cut", "blendStyle_End": "EaseInOut",
-        "OnAllDialoguesEnd": [ { "target": { "ref": "Ended" }, "component": "GameObject", "op": "SetActive", "arg": true } ] } ] }
+        "OnAllDialoguesEnd": [ { "target": { "ref": "Ended" }, "component": "GameObject", "op": "SetActive", "arg": true } ] } ] },
+    { "name": "Other", "components": [ { "type": "DialogueManager",
+        "dialogues": [ { "name": "Cal", "dialogue": "Over here!", "virtualCamera": { "ref": "CamBen" } } ] } ] }
   ] })";
 
 class DialogueManagerTest : public testing::GameWorld {
 protected:
     void SetUp() override {
-        world.get<engine::Audio>().RegisterClip(engine::AudioClips::Generate("ButtonClick", 0.05));
+        world.get<engine::Audio>().RegisterClip(engine::AudioClips::Generate("ButtonClick", 0.01));
         world.log().EnableTrace("sound");
         Load(kScene);
         Frames(1);
@@ -81,8 +84,9 @@ protected:
     std::string TextOf(const std::string& path) { return Get<engine::Text>(path)->text; }
     bool Active(const std::string& path) { return Find(path)->activeSelf(); }
     std::string State(const std::string& path) { return Get<engine::Animator>(path)->currentState(); }
+    const engine::BlendDefinition& Blend() { return Get<engine::CameraBrain>("MainCamera")->defaultBlend; }
     engine::VirtualCamera* Shown() { return Get<engine::CameraBrain>("MainCamera")->activeVirtualCamera(); }
-    int Clicks() const {
+    int Clicks() {
         int n = 0;
         for (const auto& e : world.log().entries())
             if (e.level == "sound" && e.text.rfind("ButtonClick on", 0) == 0) ++n;
@@ -118,6 +122,9 @@ TEST_F(DialogueManagerTest, TwoLinesSteppedWithTheContinueButtonSwitchCamerasThe
     EXPECT_EQ(talk->currentDialogueIndex, 1);
     EXPECT_EQ(Clicks(), 1);
     ExpectHudHidden(true);
+    // The start style cuts to the speaker; the blend's length is left alone.
+    EXPECT_EQ(Blend().style, int(engine::BlendStyle::Cut));
+    EXPECT_FLOAT_EQ(Blend().seconds, 0.5f);
 
     Click("HUD/DialogueBox/Continue");
     EXPECT_EQ(TextOf("HUD/DialogueBox/Title"), "Ben");
@@ -129,6 +136,10 @@ TEST_F(DialogueManagerTest, TwoLinesSteppedWithTheContinueButtonSwitchCamerasThe
     EXPECT_EQ(State("Ben"), "wave");
     EXPECT_EQ(Clicks(), 2);
     EXPECT_FALSE(Active("Ended"));
+    // Cross-fades in fixed time: 0.2 s back to idle, 0.1 s into the speaker's state.
+    Frames(2);  // 3 frames since the click
+    EXPECT_NEAR(Get<engine::Animator>("Ada")->blendWeight(), 0.05f / 0.2f, 0.02f);
+    EXPECT_NEAR(Get<engine::Animator>("Ben")->blendWeight(), 0.05f / 0.1f, 0.02f);
 
     // The closing click: no line left, no click sound.
     Click("HUD/DialogueBox/Continue");
@@ -140,6 +151,8 @@ TEST_F(DialogueManagerTest, TwoLinesSteppedWithTheContinueButtonSwitchCamerasThe
     EXPECT_EQ(Clicks(), 2);
     EXPECT_TRUE(Active("Ended"));
     ExpectHudHidden(false);
+    EXPECT_EQ(Blend().style, int(engine::BlendStyle::EaseInOut));
+    EXPECT_FLOAT_EQ(Blend().seconds, 0.5f);
 
     // It plays again from its first line.
     talk->TriggerDialogue();
@@ -165,12 +178,28 @@ TEST_F(DialogueManagerTest, ContinueButtonCodeHandlersAreReplacedAndSceneWiredCa
     Click("HUD/DialogueBox/Continue");
     EXPECT_FALSE(talk->isRunning());
 
-    // Triggered again, each click still steps one line.
+    // Triggered again, each click still steps one line, and a second sequence sharing the
+    // button waits for the running one to end.
+    auto* other = Get<DialogueManager>("Other");
     talk->TriggerDialogue();
     EXPECT_EQ(button->onClick.listenerCount(), 1u);
+    other->TriggerDialogue();
+    EXPECT_FALSE(other->isRunning());
+    EXPECT_EQ(TextOf("HUD/DialogueBox/Title"), "Ada");
     Click("HUD/DialogueBox/Continue");
     EXPECT_EQ(talk->currentDialogueIndex, 2);
     EXPECT_EQ(TextOf("HUD/DialogueBox/Title"), "Ben");
+    Click("HUD/DialogueBox/Continue");
+    EXPECT_FALSE(talk->isRunning());
+
+    other->TriggerDialogue();
+    EXPECT_TRUE(other->isRunning());
+    EXPECT_EQ(TextOf("HUD/DialogueBox/Title"), "Cal");
+    EXPECT_TRUE(Active("CamBen"));
+    Click("HUD/DialogueBox/Continue");
+    EXPECT_FALSE(other->isRunning());
+    EXPECT_EQ(talk->currentDialogueIndex, 0);  // the first sequence was not stepped
+    EXPECT_FALSE(Active("HUD/DialogueBox"));
 }
 
 TEST_F(DialogueManagerTest, LineWithoutCameraOrAnimatorShowsGameplayCameraAndSendsOthersToIdle) {
