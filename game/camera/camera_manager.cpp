@@ -1,5 +1,6 @@
 #include "game/camera/camera_manager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -101,7 +102,7 @@ void CameraManager::CameraInputCheck() {
 
     // The step in the pivot's own frame.
     const engine::Quat current = pivot.rotation();
-    const engine::Quat goal = current * m_PivotTargetRot;
+    const engine::Quat goal = current * LimitedStep(pivot);
     if (m_TurnSmoothing > 0) {
         // Slerp clamps its factor to [0, 1].
         pivot.SetRotation(engine::math::Slerp(current, goal, m_TurnSmoothing * world().time().deltaTime()));
@@ -113,6 +114,20 @@ void CameraManager::CameraInputCheck() {
     const engine::Vec3 e = pivot.localEulerAngles();
     pivot.SetLocalEulerAngles({ClampTilt(e.x, ClampNormalMin, ClampNormalMax), e.y, 0});
     NoteAngles();
+}
+
+// A tilt step that carried the view over the vertical would read back turned round (heading +
+// 180, roll 180), and the clamp would then leave the view facing backwards; at the vertical
+// itself the reading is undefined. So a flick is cut a degree short of the vertical; the clamp
+// then stops it at its limit as usual. Steps that stay short of it are applied as they are.
+engine::Quat CameraManager::LimitedStep(const engine::Transform& pivot) const {
+    constexpr float kNearVertical = 89;
+    const engine::Vec3 e = pivot.localEulerAngles();
+    const float p = e.x > 180 ? e.x - 360 : e.x;
+    const float lo = std::min(-kNearVertical - p, 0.0f);
+    const float hi = std::max(kNearVertical - p, 0.0f);
+    if (m_TiltAngle >= lo && m_TiltAngle <= hi) return m_PivotTargetRot;
+    return engine::math::Euler(std::clamp(m_TiltAngle, lo, hi), m_LookAngle, 0);
 }
 
 void CameraManager::ChangeCameraUpdateMode(int m_UpdateMethod) {
@@ -137,6 +152,9 @@ void CameraManager::CameraResetBack() {
     if (!gm || !gm->player || !FollowTarget) return;
     const engine::Transform& player = *gm->player;
     LookAt(player.position() + player.forward(), *FollowTarget);
+    // The view now faces the body: a turn of the body made before this call is taken in
+    // already and must not be added again by the next frame's FollowBodyTurn.
+    if (engine::FirstPersonController* body = Body()) steeredHeading_ = body->heading();
     NoteAngles();
 }
 

@@ -70,6 +70,8 @@ public:
 
 private:
     void Init();
+    // This frame's step, its tilt cut short of the vertical.
+    engine::Quat LimitedStep(const engine::Transform& pivot) const;
     // Gives `t` the heading part of the look rotation from its position toward `target`.
     void LookAt(engine::Vec3 target, engine::Transform& t);
     engine::FirstPersonController* Body();

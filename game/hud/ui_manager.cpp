@@ -1,5 +1,7 @@
 #include "game/hud/ui_manager.h"
 
+#include <functional>
+
 #include "engine/anim/tween_animation.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/rect_transform.h"
@@ -73,13 +75,17 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
         .op("AccentSoundPlay", &U::AccentSoundPlay)
         .op("ClueInstruction", &U::ClueInstruction)
         .op("CustomeClues", &U::CustomeClues)
+        // Scene wiring passes one argument: the wired form shows a memory read for the first time.
+        .op("Memoryteller",
+            std::function<void(U&, std::string)>([](U& u, std::string s) { u.Memoryteller(std::move(s), false); }))
         .op("SetInfo", &U::SetInfo)
         .op("PhoneCallInfo", &U::PhoneCallInfo)
         .op("AcquiredItemsShow", &U::AcquiredItemsShow)
         .op("ParrentChange", &U::ParrentChange)
         .op("Return", &U::Return)
         .op("ActiveLockerUI", &U::ActiveLockerUI)
-        .op("lighterToogle", &U::lighterToogle);
+        .op("lighterToogle", &U::lighterToogle)
+        .op("Initialize", &U::Initialize);
 }
 
 // ---- frame ----
@@ -114,15 +120,25 @@ void UIManager::ResumeGame() {
     PlaySoundEffect();
 }
 
+// Scene loads go through the scene's loading component; a scene without one is a scene fault.
+void UIManager::LoadThrough(const std::string& scene) {
+    if (LoadingScript* l = LoadingScript::Instance(world())) {
+        l->LoadScene(scene);
+        return;
+    }
+    world().log().Error("UIManager on \"" + gameObject().path() + "\": no active LoadingScript in the loaded scenes; \"" +
+                        scene + "\" is not loaded");
+}
+
 void UIManager::GoToHome() {
     _isPaused = false;
-    if (LoadingScript* l = LoadingScript::Instance(world())) l->LoadScene("MainMenu");
+    LoadThrough("MainMenu");
     PlaySoundEffect();
 }
 
 void UIManager::RestartGame() {
     _isPaused = false;
-    if (LoadingScript* l = LoadingScript::Instance(world())) l->LoadScene("Controller");
+    LoadThrough("Controller");
     PlaySoundEffect();
     world().time().SetTimeScale(1);
 }
@@ -195,6 +211,9 @@ void UIManager::PlayAudio(SoundIds Id) {
 void UIManager::Initialize() {
     const engine::TypeInfo* dial = world().types().find("LockerCombination");
     engine::Component* lock = dial ? world().FindObjectOfType(*dial) : nullptr;
+    if (!lock)
+        world().log().Warning("UIManager on \"" + gameObject().path() +
+                              "\": no active LockerCombination in the loaded scenes; the rotate buttons stay unbound");
     auto bind = [&](engine::Button* b, const char* opName) {
         if (!b) return;
         b->onClick.RemoveAllListeners();
@@ -254,7 +273,12 @@ void UIManager::Memoryteller(std::string Str, bool state) {
 // The test is made before the wait and the increment after it, so two memories read less than
 // 2 s apart can both count past the total.
 engine::Routine UIManager::MemoryCount(bool state) {
-    if (MemoriesCount >= TotalMemoryCount) co_return;
+    if (MemoriesCount >= TotalMemoryCount) {
+        // Every memory is counted already: the line goes the way a memory seen before does,
+        // rather than staying on screen for good.
+        StartRoutine(DeactivateMemoryText(true));
+        co_return;
+    }
     co_await Wait::Realtime(2);
     if (!state) MemoriesCount += 1;
     if (MemoriesCountBg) MemoriesCountBg->SetActive(true);

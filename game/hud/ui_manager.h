@@ -23,6 +23,11 @@ public:
     engine::Ref<engine::Button> actionButton;
     engine::Ref<engine::Button> LighterButton;
     engine::Ref<engine::GameObject> _crossHair;
+
+private:
+    bool _isPaused = false;
+
+public:
     engine::Ref<engine::GameObject> Canvas;
     engine::Ref<engine::GameObject> dialogueUI;
     engine::Ref<engine::Text> dialogueText;
@@ -38,6 +43,12 @@ public:
     bool IsInstructionShow = false;
     engine::Ref<engine::GameObject> MemoriesCountBg;
     engine::Ref<engine::Text> MemoryCountText;
+
+private:
+    int MemoriesCount = 0;
+    int TotalMemoryCount = 4;
+
+public:
     engine::Ref<engine::GameObject> MemoryTellerBg;
     engine::Ref<engine::Text> MemoryTellerText;
     engine::Ref<engine::GameObject> SettingPanel;
@@ -45,6 +56,11 @@ public:
     engine::Ref<engine::Text> InfoText;
     engine::Ref<engine::GameObject> AcquiredBg;
     engine::Ref<engine::Text> AcquiredText;
+
+private:
+    bool IsActive = false;
+
+public:
     engine::Ref<engine::GameObject> OtherClue;
     engine::Ref<engine::GameObject> LockerClue;
     engine::Ref<engine::Button> OtherClueOkayButton;
@@ -92,16 +108,21 @@ public:
 
     bool isPaused() const { return _isPaused; }
     int memoriesCount() const { return MemoriesCount; }
+    int totalMemoryCount() const { return TotalMemoryCount; }
+    bool lighterOn() const { return IsActive; }
 
     void Start() override;
     void Update() override;
     static void Describe(engine::TypeBuilder<UIManager>& t);
 
-    // Binds the locker panel's rotate buttons to the safe dial (called by the dial's owner).
+    // Binds the locker panel's rotate buttons to the safe dial's RotateLeft and RotateRight.
+    // Nothing in the game calls it: the HUD's scene wiring does (it is registered for that),
+    // and calling it again replaces the binding, so each click reaches the dial once.
     void Initialize();
 
 private:
     void PlayAudio(SoundIds Id);
+    void LoadThrough(const std::string& scene);
     std::string Address(const char* key, const std::string& fallback) const;
     engine::Routine ActiveClueRemoveBtn();
     engine::Routine ActiveOtherClueButton();
@@ -109,11 +130,6 @@ private:
     engine::Routine DeactivateMemoryText(bool state);
     engine::Routine HideInfoPanel(float DelayTime);
     engine::Routine ReturnAcquired();
-
-    bool _isPaused = false;
-    int MemoriesCount = 0;
-    int TotalMemoryCount = 4;
-    bool IsActive = false;
 };
 
 }  // namespace game
