@@ -1,6 +1,7 @@
 // The HUD frame: pause and the time scale, the HUD group's focus, the result panels, the
 // buttons registered on start, the web addresses, and the safe dial's rotate buttons.
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -151,8 +152,9 @@ TEST_F(HudStartTest, StartReplacesCodeHandlersOfTheLighterAndGameplayButtons) {
 }
 
 TEST_F(HudTest, WebAddressesComeFromSettingsWhenSetAndOnlyWebAddressesOpen) {
-    auto press = [&](void (UIManager::*op)()) {
-        (hud->*op)();
+    UIManager& ui = *hud;
+    auto press = [this, &ui](void (UIManager::*op)()) {
+        std::invoke(op, ui);
         Frames(6);  // the click sound is over
     };
     press(&UIManager::RateUs);
