@@ -16,7 +16,9 @@ void Activity::Describe(engine::TypeBuilder<Activity>& t) {
         .field("onInit", &Activity::onInit)
         .field("onFailed", &Activity::onFailed)
         .state("_uiManager", &Activity::_uiManager)
+        .op("Initialize", &Activity::Initialize)
         .op("CompleteActivity", &Activity::CompleteActivity)
+        .op("FailActivity", &Activity::FailActivity)
         .op("SetPlayerPosition", &Activity::SetPlayerPosition);
 }
 

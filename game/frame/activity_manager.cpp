@@ -53,7 +53,8 @@ void ActivityManager::LoadNextActivity() {
 void ActivityManager::CompleteCurrentActivity() {
     Activity* a = currentActivity.Activity.get();
     if (!a) return;
-    a->StartRoutine(a->Completion(a->completeDelay));
+    // An activity that is not running (never selected) cannot complete: nothing is unlocked.
+    if (!a->StartRoutine(a->Completion(a->completeDelay))) return;
     UnlockNextActivity();
 }
 

@@ -15,7 +15,10 @@ public:
     static T* Instance(engine::World& world) {
         if (T* t = Existing(world)) return t;
         engine::GameObject& go = world.CreateObject();
-        return go.AddComponent<T>();
+        T* made = go.AddComponent<T>();
+        // Stored even when T's own creation step does not record itself.
+        world.StaticSlot<T>() = made;
+        return made;
     }
     // The liveness test callers make before using a manager: the stored instance, or the first
     // live, active T found (and stored), or null. Unlike Instance it never creates one, so a
