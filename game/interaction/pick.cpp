@@ -49,6 +49,12 @@ void Pick::InitializeComponents() {
 }
 
 void Pick::Update() {
+    // The item of the latest hop was destroyed in flight: its completion never comes, so the
+    // pick-up ends here; otherwise no pickable would ever be offered again.
+    if (hopFlying_ && !hop_.IsActive()) {
+        hopFlying_ = false;
+        IsPicked = false;
+    }
     if (!CanInteract) return;
     CheckPickable();
 }
@@ -146,16 +152,18 @@ void Pick::PickedObj() {
     // Each hop finishes its own item, even if another pick-up began meanwhile.
     engine::Ref<Pick> self(this);
     engine::Ref<Pickables> flying(item);
-    world()
-        .get<engine::Tweens>()
-        .Jump(t, end, kHopHeight, 1, kHopSeconds, false)
-        .OnComplete([self, flying, hold] {
-            if (flying) {
-                if (hold) flying->transform().SetParent(hold.get(), true);
-                flying->gameObject().SetActive(false);
-            }
-            if (self) self->IsPicked = false;
-        });
+    engine::Tween hop = world().get<engine::Tweens>().Jump(t, end, kHopHeight, 1, kHopSeconds, false);
+    hop.OnComplete([self, flying, hold, hop] {
+        if (flying) {
+            if (hold) flying->transform().SetParent(hold.get(), true);
+            flying->gameObject().SetActive(false);
+        }
+        if (!self) return;
+        self->IsPicked = false;
+        if (self->hop_ == hop) self->hopFlying_ = false;
+    });
+    hop_ = hop;
+    hopFlying_ = true;
 }
 
 void Pick::DropObject() {

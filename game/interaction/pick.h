@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/tweens.h"
 #include "engine/core/routine.h"
 #include "engine/physics/layer_mask.h"
 #include "engine/physics/physics.h"
@@ -75,6 +76,10 @@ private:
     engine::Routine ResetItemData();
 
     engine::Ref<engine::Image> crosshairImage;
+    // The latest hop, while its item is in flight: a hop whose item is destroyed on the way ends
+    // without completing, and must not leave IsPicked set for good.
+    engine::Tween hop_;
+    bool hopFlying_ = false;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 
 #include "engine/anim/tween_animation.h"
 #include "engine/core/game_object.h"
+#include "engine/core/type_registry.h"
 #include "game/interaction/cupboard_interact.h"
 #include "game/interaction/door.h"
 #include "game/interaction/drawer.h"
@@ -143,6 +144,30 @@ TEST_F(DoorTest, VessaRoomsDoorUnlocksWithTheKeyOnlyBeforeTheCrowbar) {
         Seconds(1.05);
         EXPECT_TRUE(door->canInteract);
     }
+}
+
+// Scene wiring turns a door through its operations; the angles of the custom turns come as text
+// "x, y, z", and text that is not three numbers is refused with an error naming the door.
+TEST_F(DoorTest, WiredTurnsGoToTheGivenAnglesAndTheRoomDoorClosesToTheNegatedOnes) {
+    Open(Prop("Door", 2, std::string(R"({ "type": "VessaRoomsDoor", "RotationVal": [0, 40, 0], )") + kValues + " }"));
+    const engine::TypeInfo* type = world.types().find("VessaRoomsDoor");
+    ASSERT_TRUE(type);
+    auto* door = Get<VessaRoomsDoor>("Door");
+    struct Step {
+        const char* op;
+        engine::Value arg;
+        float heading;
+    } steps[] = {{"DoorOpen", {}, 40}, {"Doorclose", {}, -40}, {"CustomDoorOpen", std::string("0, 25, 0"), 25},
+                 {"CustomDoorClose", std::string("[0, -15, 0]"), -15}, {"CustomDoorOpen", std::string("wide"), -15}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.op);
+        const engine::OpInfo* op = type->FindOp(step.op);
+        ASSERT_TRUE(op);
+        op->call(*door, step.arg);
+        Seconds(1.1);
+        EXPECT_NEAR(Heading(*Find("Door")), step.heading, 0.01f);
+    }
+    EXPECT_TRUE(Logged(R"(Door.CustomDoorOpen on "Door": expected three angles "x, y, z", got "wide")"));
 }
 
 TEST_F(DoorTest, WashroomDoorAndCupboardWaitForTheirTools) {

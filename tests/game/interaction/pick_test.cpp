@@ -139,6 +139,23 @@ TEST_F(PickTest, PickedItemHopsToTheHoldPositionFixedAtTheStartIsPutAwayThereAnd
     EXPECT_NEAR(glm::length(Find("Lighter")->transform().position() - start), 0, 1e-4f);
 }
 
+// An item destroyed on its way to the hold position never arrives; the pick-up ends all the
+// same, so the next item can still be offered.
+TEST_F(PickTest, ItemDestroyedInFlightStillEndsThePickUp) {
+    Open(Prop("Lighter", 2, R"({ "type": "Pickables" })") + ",\n" +
+         Prop("Tongs", 2, R"({ "type": "Pickables" })", 0.5f, 3));
+    Press();
+    Frames(10);
+    ASSERT_TRUE(pick->IsPicked);
+    world.Destroy(*Find("Lighter"));
+    Frames(3);
+    EXPECT_FALSE(pick->IsPicked);
+    Face(56.3f);
+    Frames(1);
+    EXPECT_TRUE(Offered());
+    EXPECT_EQ(pick->pickedItems.size(), 2u);
+}
+
 TEST_F(PickTest, HudKeepsItsLastStateWhileDetectionIsOffAndAPressStillReachesTheProp) {
     Open(Prop("Drawer", 2, R"({ "type": "Drawer", "canInteract": true })"));
     ASSERT_TRUE(Offered());
