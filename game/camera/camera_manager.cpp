@@ -65,7 +65,11 @@ void CameraManager::Start() { Init(); }
 
 void CameraManager::Init() {
     gameManager = GameManager::Instance(world());
-    if (!FollowTarget) return;
+    if (!FollowTarget) {
+        world().log().Warning("CameraManager on \"" + gameObject().path() +
+                              "\": FollowTarget is not set; the view does not follow the player or turn");
+        return;
+    }
     m_PivotTargetRot = FollowTarget->localRotation();
     FollowTargetOffset = FollowTarget->localPosition();
     FollowTarget->SetParent(nullptr, true);
@@ -184,8 +188,9 @@ engine::FirstPersonController* CameraManager::Body() {
 }
 
 void CameraManager::FollowBodyTurn() {
+    if (!FollowTarget) return;  // without a view the body keeps its controller's own look
     engine::FirstPersonController* body = Body();
-    if (!body || !FollowTarget || !steeredHeading_) return;
+    if (!body || !steeredHeading_) return;
     const float turn = engine::math::DeltaAngle(*steeredHeading_, body->heading());
     if (std::abs(turn) <= kHeadingEpsilon) return;
     // Someone else turned the body: the view turns with it, keeping its tilt.
@@ -193,8 +198,9 @@ void CameraManager::FollowBodyTurn() {
 }
 
 void CameraManager::SteerBody() {
+    if (!FollowTarget) return;
     engine::FirstPersonController* body = Body();
-    if (!body || !FollowTarget) return;
+    if (!body) return;
     body->SetHeading(FollowTarget->eulerAngles().y);
     steeredHeading_ = body->heading();
 }

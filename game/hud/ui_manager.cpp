@@ -90,14 +90,20 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
 
 // ---- frame ----
 
+// The handlers hold the HUD weakly: a button that outlives the HUD then does nothing.
 void UIManager::Start() {
+    engine::Ref<UIManager> self(this);
     if (LighterButton) {
         LighterButton->onClick.RemoveAllListeners();
-        LighterButton->onClick.AddListener([this] { lighterToogle(); });
+        LighterButton->onClick.AddListener([self] {
+            if (self) self->lighterToogle();
+        });
     }
     if (Gameplaybutton) {
         Gameplaybutton->onClick.RemoveAllListeners();
-        Gameplaybutton->onClick.AddListener([this] { Getgameplay(); });
+        Gameplaybutton->onClick.AddListener([self] {
+            if (self) self->Getgameplay();
+        });
     }
 }
 

@@ -207,5 +207,21 @@ TEST_F(CameraManagerTest, OwnInstanceIsTheFirstFoundAndTheBaseNeverRecordsOne) {
     EXPECT_EQ(CameraManager::Instance(world), second.GetComponent<CameraManager>());
 }
 
+using CameraManagerWithoutPivot = GameWorld;
+
+TEST_F(CameraManagerWithoutPivot, SaysSoAndLeavesTheBodyToItsOwnLook) {
+    Load(R"({ "scene": "NoPivot", "objects": [
+        { "name": "Floor", "components": [ { "type": "BoxCollider", "size": [40, 1, 40] } ] },
+        { "name": "Player", "transform": { "position": [0, 1.5, 0] },
+          "components": [ { "type": "CharacterController" }, { "type": "FirstPersonController" } ] },
+        { "name": "GameManager", "components": [ { "type": "GameManager", "player": { "ref": "Player" } } ] },
+        { "name": "CameraManager", "components": [ { "type": "CameraManager", "Player": { "ref": "Player" } } ] } ] })");
+    world.get<engine::Input>().SetAxisOverride(engine::axis::kMouseX, 4);
+    Frames(3);
+    EXPECT_TRUE(Logged("CameraManager on \"CameraManager\": FollowTarget is not set"));
+    EXPECT_FLOAT_EQ(Get<CameraManager>("CameraManager")->x, 4);
+    EXPECT_TRUE(Get<engine::FirstPersonController>("Player")->driveHeadingFromLook);
+}
+
 }  // namespace
 }  // namespace game

@@ -193,6 +193,34 @@ TEST_F(HudTest, QualityPresetsAndSoundsGoThroughTheAudioManagerWhenLive) {
     EXPECT_TRUE(Find("Lighter")->activeSelf());
 }
 
+TEST_F(HudTest, WithoutAGameManagerOnlyTheHudGroupChanges) {
+    auto* group = Get<engine::CanvasGroup>("HUD/Group");
+    auto* body = Get<engine::FirstPersonController>("Player");
+    world.DestroyImmediate(Find("GameManager"));
+    hud->Focus(true);
+    EXPECT_EQ(group->alpha, 0.0f);
+    EXPECT_FALSE(group->interactable);
+    hud->Focus(false);
+    hud->SetControls(false);
+    EXPECT_EQ(group->alpha, 1.0f);
+    EXPECT_FALSE(group->interactable);
+    EXPECT_TRUE(body->canControl);
+    // The toggle still sounds and flips its flag; there is no lighter to switch.
+    hud->lighterToogle();
+    EXPECT_TRUE(hud->lighterOn());
+    EXPECT_FALSE(Find("Lighter")->activeSelf());
+    EXPECT_EQ(Sounds(world, "LighterActive"), 1);
+}
+
+TEST_F(HudTest, ButtonsThatOutliveTheHudDoNothing) {
+    world.DestroyImmediate(Find("UIManager"));
+    Click("HUD/Group/LighterBtn");
+    Click("HUD/Group/GameplayBtn");
+    EXPECT_FALSE(Find("Lighter")->activeSelf());
+    EXPECT_TRUE(world.application().openedUrls().empty());
+    EXPECT_EQ(Sounds(world, "LighterActive") + Sounds(world, "ButtonClick"), 0);
+}
+
 // The safe dial, as far as the rotate buttons see it.
 class DialStub : public engine::Behaviour {
 public:
