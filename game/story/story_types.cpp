@@ -6,6 +6,8 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
+#include "game/camera/timeline_controller.h"
+#include "game/camera/timeline_events.h"
 #include "game/story/dialogue_manager.h"
 #include "game/story/show_text_manager.h"
 
@@ -32,8 +34,12 @@ void CheckSpeech(const ShowTextManager& s, const std::string& where, std::vector
                          std::to_string(s.MaxVessasTextCount) + ", so it would count past the lines");
 }
 
-// Every speaker returns to "idle" at each line and plays its line's state.
+// Every speaker returns to "idle" at each line and plays its line's state. A sequence starts at
+// currentDialogueIndex: past the last line it closes at once, but below 0 there is no line.
 void CheckDialogue(const DialogueManager& d, const std::string& where, std::vector<std::string>& errors) {
+    if (d.currentDialogueIndex < 0)
+        errors.push_back(where + ": DialogueManager.currentDialogueIndex " + std::to_string(d.currentDialogueIndex) +
+                         " is below the first line (0)");
     for (size_t i = 0; i < d.dialogues.size(); ++i) {
         const DialogueManager::Dialogue& line = d.dialogues[i];
         const engine::Animator* a = line.animator.get();
@@ -46,6 +52,21 @@ void CheckDialogue(const DialogueManager& d, const std::string& where, std::vect
             errors.push_back(at + ".animator on " + a->gameObject().path() +
                              " has no state \"idle\", which the speakers return to");
     }
+}
+
+// A cutscene needs its director. Its events object is enabled by the cutscene and disabled at the
+// end; one already active as the scene loads would switch cutscene mode on (control off, HUD
+// hidden) with nothing playing to switch it off.
+void CheckCutsceneEvents(const engine::GameObject& go, const std::string& where, std::vector<std::string>& errors) {
+    for (const TimelineController* c : go.GetComponents<TimelineController>())
+        if (!c->playableDirector)
+            errors.push_back(where + ": TimelineController.playableDirector is not set, so the cutscene cannot play");
+    const TimelineEvents* e = go.GetComponent<TimelineEvents>();
+    if (!e || !e->enabled()) return;
+    for (const engine::GameObject* o = &go; o; o = o->parent())
+        if (!o->activeSelf()) return;
+    errors.push_back(where + ": TimelineEvents is active when the scene loads, so cutscene mode would start with the "
+                             "scene; leave its object inactive for its cutscene to enable");
 }
 
 }  // namespace
@@ -61,6 +82,7 @@ void registerStoryTypes(engine::TypeRegistry& types) {
             const std::string where = scene.file + ": " + go.path();
             for (const ShowTextManager* s : go.GetComponents<ShowTextManager>()) CheckSpeech(*s, where, errors);
             for (const DialogueManager* d : go.GetComponents<DialogueManager>()) CheckDialogue(*d, where, errors);
+            CheckCutsceneEvents(go, where, errors);
             for (const auto& c : go.children()) visit(*c);
         };
         for (const auto& r : scene.roots()) visit(*r);

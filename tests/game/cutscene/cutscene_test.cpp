@@ -192,6 +192,13 @@ TEST_F(CutsceneTest, SkipJumpsToATenthBeforeTheEndAndTheEndingStillPlays) {
     const double held = director->time();
     Frames(10);
     EXPECT_EQ(director->time(), held);
+    // Released, it plays on; held again for the skip below.
+    manager->ShowAlert(false);
+    EXPECT_TRUE(skip->interactable);
+    EXPECT_EQ(director->GetSpeed(), 1.0);
+    Frames(1);
+    EXPECT_GT(director->time(), held);
+    manager->ShowAlert(true);
 
     manager->SkipCutscene();
     // The single-precision tenth, widened to double.
@@ -220,6 +227,16 @@ TEST_F(CutsceneTest, SkipJumpsToATenthBeforeTheEndAndTheEndingStillPlays) {
     // A new cutscene clears the skip mark.
     Play();
     EXPECT_FALSE(manager->IsTimelineSkip);
+}
+
+TEST_F(CutsceneTest, ASecondManagerLeavesTheFirstInPlace) {
+    auto* late = world.CreateObject("LateTimelines").AddComponent<TimelineManager>();
+    EXPECT_EQ(TimelineManager::Instance(world), manager);
+    Play();
+    EXPECT_TRUE(manager->IsTimelinePlaying);
+    EXPECT_EQ(manager->playableDirector.get(), director);
+    EXPECT_FALSE(late->IsTimelinePlaying);
+    EXPECT_EQ(late->playableDirector.get(), nullptr);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Scene-data faults of the story components that the checker reports: speech counters outside
-// the lines, and dialogue speakers without the states the lines cross-fade to.
+// the lines, dialogue speakers without the states the lines cross-fade to, a dialogue start
+// index below the first line, a cutscene without its director or with its events object already
+// active as the scene loads.
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -57,12 +59,28 @@ TEST_F(StorySceneCheck, SpeakersNeedTheirLineStateAndIdle) {
             { "name": "Ada", "animationTrigger": "talk", "animator": { "ref": "Ada" } },
             { "name": "Ada", "animationTrigger": "wave", "animator": { "ref": "Ada" } },
             { "name": "Ben", "animationTrigger": "talk", "animator": { "ref": "Ben" } },
-            { "name": "Narrator" } ] } ] })");
+            { "name": "Narrator" } ] } ] },
+        { "name": "Rewound", "components": [ { "type": "DialogueManager", "currentDialogueIndex": -1,
+            "dialogues": [ { "name": "Ada" } ] } ] })");
     EXPECT_NE(e.find("Talk: DialogueManager.dialogues[1].animationTrigger \"wave\" is not a state of Ada's animator"),
               std::string::npos) << e;
     EXPECT_NE(e.find("Talk: DialogueManager.dialogues[2].animator on Ben has no state \"idle\""), std::string::npos) << e;
     EXPECT_EQ(e.find("dialogues[0]"), std::string::npos) << e;
     EXPECT_EQ(e.find("dialogues[3]"), std::string::npos) << e;
+    EXPECT_NE(e.find("Rewound: DialogueManager.currentDialogueIndex -1 is below the first line (0)"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Talk: DialogueManager.currentDialogueIndex"), std::string::npos) << e;
+}
+
+TEST_F(StorySceneCheck, CutscenesNeedTheirDirectorAndEventsWaitInactive) {
+    const std::string e = Errors(R"(
+        { "name": "Intro", "active": false, "children": [ { "name": "Events", "components": [ { "type": "TimelineEvents" } ] } ] },
+        { "name": "Outro", "children": [ { "name": "Events", "active": false, "components": [ { "type": "TimelineEvents" } ] } ] },
+        { "name": "Loose", "children": [ { "name": "Events", "components": [ { "type": "TimelineEvents" } ] } ] },
+        { "name": "Trigger", "components": [ { "type": "TimelineController" } ] })");
+    EXPECT_NE(e.find("test.json: Loose/Events: TimelineEvents is active when the scene loads"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Intro"), std::string::npos) << e;
+    EXPECT_EQ(e.find("Outro"), std::string::npos) << e;
+    EXPECT_NE(e.find("test.json: Trigger: TimelineController.playableDirector is not set"), std::string::npos) << e;
 }
 
 TEST(CutsceneFixture, IsClean) {
