@@ -60,8 +60,11 @@ engine::Routine Activity::Completion(float delay) {
     if (_uiManager) _uiManager->CompleteMission(cash);
 }
 
+// An activity that was never started has no HUD to show the panel on: freezing time there
+// would leave the player stuck with no way out, so the request is ignored.
 void Activity::FailActivity() {
-    if (_uiManager) _uiManager->FailMission();
+    if (!_uiManager) return;
+    _uiManager->FailMission();
     world().time().SetTimeScale(0);
     onFailed.Invoke();
 }

@@ -150,12 +150,14 @@ void AudioManager::InitializeVolumeSlider(engine::Slider* slider) {
     AssignVolumeSliderEvents(slider);
 }
 
-// The handler reads the slider itself, not the value passed to it.
+// The handler reads the slider itself, not the value passed to it; once the manager is gone it
+// does nothing.
 void AudioManager::AssignVolumeSliderEvents(engine::Slider* slider) {
     slider->onValueChanged.RemoveAllListeners();
     engine::Ref<engine::Slider> s(slider);
-    slider->onValueChanged.AddListener([this, s](float) {
-        if (s) UpdateVolume(s.get());
+    engine::Ref<AudioManager> self(this);
+    slider->onValueChanged.AddListener([self, s](float) {
+        if (self && s) self->UpdateVolume(s.get());
     });
 }
 
@@ -176,8 +178,9 @@ void AudioManager::InitializeSenstivitySlider(engine::Slider* slider) {
 void AudioManager::AssignSenstivitySliderEvents(engine::Slider* slider) {
     slider->onValueChanged.RemoveAllListeners();
     engine::Ref<engine::Slider> s(slider);
-    slider->onValueChanged.AddListener([this, s](float) {
-        if (s) UpdateSenstivity(s.get());
+    engine::Ref<AudioManager> self(this);
+    slider->onValueChanged.AddListener([self, s](float) {
+        if (self && s) self->UpdateSenstivity(s.get());
     });
 }
 
@@ -202,7 +205,8 @@ void registerAudioCatalogueCheck(engine::TypeRegistry& types) {
                     if (v < 0 || v >= kSoundIdCount) continue;
                     if (seen[v])
                         errors.push_back(scene.file + ": " + go.path() + ": AudioManager.sounds lists " +
-                                         SoundIdName(rows[i].soundID) + " twice (row " + std::to_string(i) + ")");
+                                         SoundIdName(rows[i].soundID) + " twice (row " + std::to_string(i) +
+                                         "); that row and the rows after it are left out of the catalogue");
                     seen[v] = true;
                 }
                 for (int v = 0; v < kSoundIdCount; ++v)

@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "engine/core/math.h"
+#include "engine/core/scene.h"
+#include "engine/core/scene_loader.h"
 #include "frame_scene.h"
 #include "game/frame/environment_scene_load_manager.h"
 
@@ -239,6 +241,44 @@ TEST_F(FrameTest, WithoutACurrentActivityCompletionAndFailureAreIgnored) {
     Frames(5);
     EXPECT_FALSE(Active("HUD/Complete"));
     EXPECT_EQ(world.settings().GetInt("UnlockLevel"), 2);
+
+    // Nor can it fail: time is not frozen behind a panel that never shows, and
+    // its failure events stay quiet, whether asked through the manager or
+    // directly.
+    int failed = 0;
+    ActivityAt("A2")->onFailed.AddListener([&] { ++failed; });
+    Manager()->FailCurrentActivity();
+    ActivityAt("A2")->FailActivity();
+    EXPECT_EQ(world.time().timeScale(), 1.0f);
+    EXPECT_EQ(failed, 0);
+    EXPECT_FALSE(Active("HUD/Failed"));
+}
+
+std::vector<std::string> CheckScene(const std::string& text) {
+    engine::World w(testing::GameTypes(), 1);
+    std::vector<std::string> errors;
+    engine::json doc;
+    EXPECT_TRUE(engine::SceneLoader::Parse(text, "play.json", doc, errors));
+    engine::SceneLoader loader(w, ".");
+    auto scene = loader.Read(doc, "play.json", errors);
+    EXPECT_TRUE(scene) << (errors.empty() ? "" : errors.front());
+    if (scene)
+        for (const auto& check : w.types().sceneChecks()) check(*scene, errors);
+    return errors;
+}
+
+TEST(FrameSceneCheck, ALevelRowWithoutItsActivityAndALoaderWithoutASceneAreReported) {
+    EXPECT_TRUE(CheckScene(GameplayScene(FourRows())).empty());
+
+    const auto errors = CheckScene(GameplayScene("[" + Row(0, "A0") + R"(, { "LevelIndex": 4 }])", R"(,
+    { "name": "EnvLoader", "components": [ { "type": "EnvironmentSceneLoadManager" } ] })"));
+    ASSERT_EQ(errors.size(), 2u) << errors.front();
+    EXPECT_EQ(errors[0],
+              "play.json: ActivityManager: ActivityManager.Activities row 1 (LevelIndex 4) has no Activity; that "
+              "level could never start");
+    EXPECT_EQ(errors[1],
+              "play.json: EnvLoader: EnvironmentSceneLoadManager.SceneName is empty; it names the environment scene "
+              "to add");
 }
 
 }  // namespace

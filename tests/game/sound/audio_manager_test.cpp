@@ -207,6 +207,21 @@ TEST_F(AudioTest, SlidersShowTheStoredValuesOrDefaultsAndOnlyUpdatesWriteTheStor
     EXPECT_FLOAT_EQ(world.settings().GetFloat("Senstivity"), 3.0f);
 }
 
+TEST_F(AudioTest, SlidersThatOutliveTheManagerNoLongerReachIt) {
+    AudioManager* am = Setup(testing::UsualRows(), kSliders);
+    auto* volume = Get<engine::Slider>("Volume");
+    auto* sens = Get<engine::Slider>("Sensitivity");
+    am->InitializeVolumeSlider(volume);
+    am->InitializeSenstivitySlider(sens);
+    world.Destroy(am->gameObject());
+    Frames(1);
+    ASSERT_EQ(AudioManager::Stored(world), nullptr);
+    volume->SetValue(0.7f);
+    sens->SetValue(5.0f);
+    EXPECT_FALSE(world.settings().HasKey("Volume"));
+    EXPECT_FALSE(world.settings().HasKey("Senstivity"));
+}
+
 TEST_F(AudioTest, StoredValuesAreShownOnTheSliders) {
     world.settings().SetFloat("Volume", 0.25f);
     world.settings().SetFloat("Senstivity", 4.0f);
