@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/register_engine_types.h"
@@ -20,6 +22,21 @@ inline const engine::TypeRegistry& GameTypes() {
         return t;
     }();
     return *types;
+}
+
+// What the scene checker says of a scene text: the loader's errors, then the game's scene checks
+// on the scene read (not made live).
+inline std::vector<std::string> CheckSceneText(engine::World& world, const std::string& text,
+                                               const std::string& file = "test.json") {
+    std::vector<std::string> errors;
+    engine::json doc;
+    EXPECT_TRUE(engine::SceneLoader::Parse(text, file, doc, errors));
+    engine::SceneLoader loader(world, ".");
+    auto scene = loader.Read(doc, file, errors);
+    EXPECT_TRUE(scene) << (errors.empty() ? "" : errors.front());
+    if (scene)
+        for (const auto& check : world.types().sceneChecks()) check(*scene, errors);
+    return errors;
 }
 
 class GameWorld : public ::testing::Test {

@@ -256,15 +256,7 @@ TEST_F(FrameTest, WithoutACurrentActivityCompletionAndFailureAreIgnored) {
 
 std::vector<std::string> CheckScene(const std::string& text) {
     engine::World w(testing::GameTypes(), 1);
-    std::vector<std::string> errors;
-    engine::json doc;
-    EXPECT_TRUE(engine::SceneLoader::Parse(text, "play.json", doc, errors));
-    engine::SceneLoader loader(w, ".");
-    auto scene = loader.Read(doc, "play.json", errors);
-    EXPECT_TRUE(scene) << (errors.empty() ? "" : errors.front());
-    if (scene)
-        for (const auto& check : w.types().sceneChecks()) check(*scene, errors);
-    return errors;
+    return testing::CheckSceneText(w, text, "play.json");
 }
 
 TEST(FrameSceneCheck, ALevelRowWithoutItsActivityAndALoaderWithoutASceneAreReported) {

@@ -14,15 +14,7 @@ using testing::AudioScene;
 using testing::ClipRow;
 
 std::vector<std::string> Check(engine::World& world, const std::string& text) {
-    std::vector<std::string> errors;
-    engine::json doc;
-    EXPECT_TRUE(engine::SceneLoader::Parse(text, "audio.json", doc, errors));
-    engine::SceneLoader loader(world, ".");
-    auto scene = loader.Read(doc, "audio.json", errors);
-    EXPECT_TRUE(scene) << (errors.empty() ? "" : errors.front());
-    if (scene)
-        for (const auto& check : world.types().sceneChecks()) check(*scene, errors);
-    return errors;
+    return testing::CheckSceneText(world, text, "audio.json");
 }
 
 // Every member the game plays, once.
