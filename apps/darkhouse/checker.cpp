@@ -54,7 +54,8 @@ int CheckScenes(const fs::path& folder, std::ostream& out) {
         for (const auto& e : errors) out << "error " << e << "\n";
         errorsTotal += errors.size();
     }
-    out << scenes << " scene files checked, " << errorsTotal << " errors\n";
+    out << scenes << (scenes == 1 ? " scene file" : " scene files") << " checked, " << errorsTotal
+        << (errorsTotal == 1 ? " error\n" : " errors\n");
     return errorsTotal ? 1 : 0;
 }
 

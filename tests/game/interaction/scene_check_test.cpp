@@ -21,7 +21,7 @@ TEST(DoorValuesCheck, DoorsWithoutTwoAnglePairsAreReportedWithFileAndPath) {
     // The cupboard never swings; a door with its two pairs is fine.
     EXPECT_EQ(s.find("Cupboard"), std::string::npos) << s;
     EXPECT_EQ(s.find("TwoPairs"), std::string::npos) << s;
-    EXPECT_NE(s.find("1 scene files checked, 2 errors"), std::string::npos) << s;
+    EXPECT_NE(s.find("1 scene file checked, 2 errors"), std::string::npos) << s;
 }
 
 TEST(DoorValuesCheck, RoomFixtureIsClean) {
