@@ -2,6 +2,8 @@
 
 namespace engine {
 
+void Anchor::Free(Anchor* a) { delete a; }
+
 Object::Object() : anchor_(new Anchor{this, 1}) {}
 
 Object::~Object() {

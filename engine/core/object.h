@@ -14,6 +14,9 @@ class Object;
 struct Anchor {
     Object* target = nullptr;
     std::uint32_t refs = 0;
+    // Frees an anchor whose count reached zero. Out of line on purpose: inlined, g++ 12 loses
+    // track of which anchor is freed and warns of a use after free that cannot happen.
+    static void Free(Anchor* a);
 };
 
 class Object {
@@ -76,7 +79,7 @@ public:
 private:
     void retain() { if (anchor_) ++anchor_->refs; }
     void release() {
-        if (anchor_ && --anchor_->refs == 0) delete anchor_;
+        if (anchor_ && --anchor_->refs == 0) Anchor::Free(anchor_);
     }
     void reset(T* target) {
         Anchor* a = target ? static_cast<const Object*>(target)->anchor() : nullptr;

@@ -134,13 +134,16 @@ TEST_P(UnlockRule, CompletionUnlocksTheNextLevelOnlyFromTheHighestUnlocked) {
     Frames(1);
     Manager()->CompleteCurrentActivity();
     // Applied in the call, before any panel.
-    if (c.after)
+    if (c.after) {
         EXPECT_EQ(world.settings().GetInt("UnlockLevel", -100), *c.after);
-    else
+    } else {
         EXPECT_FALSE(world.settings().HasKey("UnlockLevel"));
+    }
     // A second request finds the indices unequal and changes nothing more.
     Manager()->CompleteCurrentActivity();
-    if (c.after) EXPECT_EQ(world.settings().GetInt("UnlockLevel", -100), *c.after);
+    if (c.after) {
+        EXPECT_EQ(world.settings().GetInt("UnlockLevel", -100), *c.after);
+    }
     EXPECT_EQ(world.settings().GetInt("Activity", 0), c.activity.value_or(0));
 }
 
