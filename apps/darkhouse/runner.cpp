@@ -232,10 +232,10 @@ private:
         return go;
     }
 
-    engine::Component* TargetComponent(const json& spec, std::string& why, const engine::TypeInfo** type) {
-        engine::GameObject* go = Target(spec["target"], why);
+    engine::Component* TargetComponent(const json& step, std::string& why, const engine::TypeInfo** type) {
+        engine::GameObject* go = Target(step["target"], why);
         if (!go) return nullptr;
-        const std::string tn = spec["component"].get<std::string>();
+        const std::string tn = step["component"].get<std::string>();
         const engine::TypeInfo* ti = types_.find(tn);
         if (!ti) { why = "unknown component type \"" + tn + "\""; return nullptr; }
         *type = ti;

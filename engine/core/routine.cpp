@@ -25,14 +25,14 @@ void Wait::Awaiter::await_suspend(Routine::Handle h) {
     RoutineEntry* e = h.promise().entry;
     if (!e) return;  // not started through a world: nothing will resume it
     e->leaf = h;
-    e->kind = spec.kind;
+    e->kind = request.kind;
     e->frame = e->world->frameCount();
     e->fixedStep = e->world->fixedStepCount();
-    e->predicate = std::move(spec.until);
+    e->predicate = std::move(request.until);
     const Time& t = e->world->time();
-    switch (spec.kind) {
-        case WaitKind::GameSeconds: e->until = t.time() + spec.seconds; break;
-        case WaitKind::RealSeconds: e->until = t.realtimeSinceStartup() + spec.seconds; break;
+    switch (request.kind) {
+        case WaitKind::GameSeconds: e->until = t.time() + request.seconds; break;
+        case WaitKind::RealSeconds: e->until = t.realtimeSinceStartup() + request.seconds; break;
         default: e->until = 0; break;
     }
 }

@@ -65,7 +65,7 @@ private:
 
 // What a suspended routine waits for. Every wait resumes in a later frame (or fixed step)
 // than the one it began in, even a wait of 0 seconds.
-struct WaitSpec {
+struct WaitRequest {
     WaitKind kind = WaitKind::None;
     double seconds = 0;
     std::function<bool()> until;
@@ -74,7 +74,7 @@ struct WaitSpec {
 namespace Wait {
 
 struct Awaiter {
-    WaitSpec spec;
+    WaitRequest request;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h);
     void await_resume() const noexcept {}

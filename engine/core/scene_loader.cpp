@@ -68,21 +68,21 @@ public:
     }
 
 private:
-    GameObject* ReadObject(const json& specIn, Scene& scene, GameObject* parent, const std::shared_ptr<Scope>& scope,
+    GameObject* ReadObject(const json& descIn, Scene& scene, GameObject* parent, const std::shared_ptr<Scope>& scope,
                            int depth) {
-        if (!specIn.is_object()) { ctx_.Error("expected an object, found " + codec::Describe(specIn)); return nullptr; }
+        if (!descIn.is_object()) { ctx_.Error("expected an object, found " + codec::Describe(descIn)); return nullptr; }
         if (depth > 64) { ctx_.Error("objects nested too deep (or a prefab includes itself)"); return nullptr; }
-        json spec = specIn;
+        json desc = descIn;
         std::shared_ptr<Scope> own = scope;
         PrefabRoot prefabRoot;
-        if (spec.contains("prefab")) {
+        if (desc.contains("prefab")) {
             json merged;
-            if (!ExpandPrefab(spec, merged, prefabRoot)) return nullptr;
-            spec = std::move(merged);
+            if (!ExpandPrefab(desc, merged, prefabRoot)) return nullptr;
+            desc = std::move(merged);
             own = std::make_shared<Scope>(scope);
         }
         static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool known = false;
             for (const char* k : kKeys) known = known || it.key() == k;
             if (!known) {
@@ -91,9 +91,9 @@ private:
             }
         }
         std::string name = "GameObject";
-        if (spec.contains("name")) {
+        if (desc.contains("name")) {
             ReadContext::Scope s(ctx_, "name");
-            FieldCodec<std::string>::read(spec["name"], name, ctx_);
+            FieldCodec<std::string>::read(desc["name"], name, ctx_);
         }
         auto owned = std::make_unique<GameObject>(world_, name);
         GameObject* go = owned.get();
@@ -106,39 +106,39 @@ private:
             for (const auto& n : prefabRoot.names) own->rootNames.emplace(n, go);
         }
 
-        if (own == scope ? spec.contains("id") : specIn.contains("id")) {
+        if (own == scope ? desc.contains("id") : descIn.contains("id")) {
             ReadContext::Scope s(ctx_, "id");
-            const json& id = own == scope ? spec["id"] : specIn["id"];
+            const json& id = own == scope ? desc["id"] : descIn["id"];
             if (!id.is_string() || id.get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
             else if (!scope->ids.emplace(id.get<std::string>(), go).second)
                 ctx_.Error("id \"" + id.get<std::string>() + "\" is used twice");
         }
-        if (spec.contains("tag")) {
+        if (desc.contains("tag")) {
             ReadContext::Scope s(ctx_, "tag");
             std::string tag;
-            FieldCodec<std::string>::read(spec["tag"], tag, ctx_);
+            FieldCodec<std::string>::read(desc["tag"], tag, ctx_);
             go->SetTag(tag);
         }
-        if (spec.contains("layer")) {
+        if (desc.contains("layer")) {
             ReadContext::Scope s(ctx_, "layer");
             int layer = 0;
-            FieldCodec<int>::read(spec["layer"], layer, ctx_);
+            FieldCodec<int>::read(desc["layer"], layer, ctx_);
             if (layer < 0 || layer > 31) ctx_.Error("a layer is 0 to 31");
             go->SetLayer(layer);
         }
-        if (spec.contains("active")) {
+        if (desc.contains("active")) {
             ReadContext::Scope s(ctx_, "active");
             bool a = true;
-            FieldCodec<bool>::read(spec["active"], a, ctx_);
+            FieldCodec<bool>::read(desc["active"], a, ctx_);
             go->activeSelf_ = a;
         }
-        if (spec.contains("transform")) {
+        if (desc.contains("transform")) {
             ReadContext::Scope s(ctx_, "transform");
-            ReadTransform(spec["transform"], go->transform());
+            ReadTransform(desc["transform"], go->transform());
         }
-        if (spec.contains("components")) {
+        if (desc.contains("components")) {
             ReadContext::Scope s(ctx_, "components");
-            const json& comps = spec["components"];
+            const json& comps = desc["components"];
             if (!comps.is_array()) ctx_.Error("\"components\" must be an array");
             else
                 for (size_t i = 0; i < comps.size(); ++i) {
@@ -146,9 +146,9 @@ private:
                     ReadComponent(comps[i], *go, own);
                 }
         }
-        if (spec.contains("children")) {
+        if (desc.contains("children")) {
             ReadContext::Scope s(ctx_, "children");
-            const json& ch = spec["children"];
+            const json& ch = desc["children"];
             if (!ch.is_array()) ctx_.Error("\"children\" must be an array");
             else
                 for (size_t i = 0; i < ch.size(); ++i) {
@@ -227,10 +227,10 @@ private:
     }
 
     // Loads the prefab file and applies the instance's overrides to a copy of it.
-    bool ExpandPrefab(const json& spec, json& out, PrefabRoot& root) {
+    bool ExpandPrefab(const json& desc, json& out, PrefabRoot& root) {
         std::optional<ReadContext::Scope> s(std::in_place, ctx_, "prefab");
-        if (!spec["prefab"].is_string()) { ctx_.Error("\"prefab\" is a path under the scenes folder"); return false; }
-        const std::string rel = spec["prefab"].get<std::string>();
+        if (!desc["prefab"].is_string()) { ctx_.Error("\"prefab\" is a path under the scenes folder"); return false; }
+        const std::string rel = desc["prefab"].get<std::string>();
         const fs::path p(rel);
         bool escapes = p.is_absolute() || rel.empty();
         for (const auto& part : p) escapes = escapes || part == "..";
@@ -269,7 +269,7 @@ private:
         root.names.insert(root.names.end(), fileRoot.names.begin(), fileRoot.names.end());
         s.reset();  // overrides are reported at their own place in the instance
         out = base;
-        for (auto it = spec.begin(); it != spec.end(); ++it) {
+        for (auto it = desc.begin(); it != desc.end(); ++it) {
             if (it.key() == "prefab") continue;
             if (it.key() == "set") continue;
             if (it.key() == "transform" && out.contains("transform") && it->is_object()) {
@@ -280,9 +280,9 @@ private:
                 out[it.key()] = *it;
             }
         }
-        if (spec.contains("set")) {
+        if (desc.contains("set")) {
             ReadContext::Scope ss(ctx_, "set");
-            const json& set = spec["set"];
+            const json& set = desc["set"];
             if (!set.is_object()) { ctx_.Error("\"set\" maps \"Type\" or \"Child/Path/Type\" to field values"); return true; }
             for (auto it = set.begin(); it != set.end(); ++it) {
                 ReadContext::Scope k(ctx_, it.key());

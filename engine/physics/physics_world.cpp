@@ -411,10 +411,10 @@ void PhysicsWorld::Sync() {
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
-    const ColliderShape spec = c.shapeDesc();
+    const ColliderShape desc = c.shapeDesc();
     const bool trigger = c.isTrigger;
     ChainKeys k = KeysOf(c.transform(), e.body ? &e.body->rb->transform() : nullptr);
-    if (k.pose == e.keys.pose && spec == e.shape && trigger == e.trigger) return;
+    if (k.pose == e.keys.pose && desc == e.shape && trigger == e.trigger) return;
 
     if (k.structure != e.keys.structure && e.role != Role::Character) {
         BodyEntry* body = FindBody(*e.object);
@@ -424,14 +424,14 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         }
     }
     const Vec3 scale = c.transform().lossyScale();
-    const bool reshape = spec != e.shape || scale != e.scale;
+    const bool reshape = desc != e.shape || scale != e.scale;
     const bool relocated = e.body && k.local != e.keys.local;
     e.keys = k;
     if (reshape || trigger != e.trigger) {
         Unplace(e);
         if (e.body) ReleaseBodyShape(*e.body);
         e.trigger = trigger;
-        if (reshape) BuildShape(e, spec, scale);
+        if (reshape) BuildShape(e, desc, scale);
         Place(e);
         if (e.body) RebuildBody(*e.body);
         return;
