@@ -7,6 +7,7 @@
 
 #include "apps/darkhouse/checker.h"
 #include "apps/darkhouse/runner.h"
+#include "tests/engine/core/core_test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -29,12 +30,14 @@ RunResult RunFile(const fs::path& scenario, std::vector<std::string> traces = {}
     return {code, out.str()};
 }
 
-RunResult RunText(const std::string& text, std::vector<std::string> traces = {}) {
-    const fs::path p = kFixtures / "sample" / "tmp_scenario.json";
-    { std::ofstream(p) << text; }
-    RunResult r = RunFile(p, std::move(traces));
-    fs::remove(p);
-    return r;
+// Runs a scenario written to a private folder (tests run in parallel, and the checker scans the
+// fixture folders); "@sample" in the text stands for the sample fixture folder.
+RunResult RunText(std::string text, std::vector<std::string> traces = {}) {
+    const std::string mark = "@sample";
+    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+        text.replace(at, mark.size(), (kFixtures / "sample").string());
+    coretest::TempDir dir;
+    return RunFile(dir.Write("scenario.json", text), std::move(traces));
 }
 
 }  // namespace
@@ -49,14 +52,14 @@ TEST(Runner, SampleScenarioHandsOverToTheSecondScene) {
 }
 
 TEST(Runner, FailedExpectationSaysWhatWasExpectedAndFoundAndExitsOne) {
-    RunResult r = RunText(R"({"scenes": ".", "start": "First", "steps": [
+    RunResult r = RunText(R"({"scenes": "@sample", "start": "First", "steps": [
         {"expect": {"target": "Marker", "activeSelf": false}}]})");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.out.find("expected \"Marker\" activeSelf false, found true"), std::string::npos) << r.out;
 }
 
 TEST(Runner, MalformedScenarioIsRejectedBeforeRunning) {
-    RunResult r = RunText(R"({"scenes": ".", "start": "First", "steps": [{"frames": 1}, {"jump": 3}]})");
+    RunResult r = RunText(R"({"scenes": "@sample", "start": "First", "steps": [{"frames": 1}, {"jump": 3}]})");
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("/steps/1: unknown step \"jump\""), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("scene load"), std::string::npos) << r.out;
