@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -32,6 +33,17 @@ IntRead ToInt(const json& j, int& out) {
     return IntRead::NotInteger;
 }
 const char* kIntRange = "an integer from -2147483648 to 2147483647";
+
+// A float field takes only finite numbers it can hold: 1e39 would read as infinity.
+bool ToFloat(const json& j, float& out) {
+    const double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return false;
+    out = float(d);
+    return true;
+}
+std::string FloatRangeError(const json& j) {
+    return "expected a number from -3.4e38 to 3.4e38, found " + j.dump() + ", out of range";
+}
 }  // namespace
 
 namespace codec {
@@ -58,7 +70,11 @@ bool ReadNumbers(const json& j, float* out, size_t n, ReadContext& ctx, const ch
             ctx.Error(std::string("expected ") + what + ", element " + std::to_string(i) + " is " + Describe(j[i]));
             return false;
         }
-        out[i] = j[i].get<float>();
+        if (!ToFloat(j[i], out[i])) {
+            ReadContext::Scope s(ctx, i);
+            ctx.Error(FloatRangeError(j[i]));
+            return false;
+        }
     }
     return true;
 }
@@ -72,7 +88,16 @@ json WriteNumbers(const float* v, size_t n) {
 void ReadEnum(const json& j, int& out, std::type_index type, ReadContext& ctx) {
     const EnumInfo* e = ctx.types.findEnum(type);
     if (j.is_number_integer()) {
-        if (ToInt(j, out) == IntRead::OutOfRange) ctx.Error(std::string("expected ") + kIntRange + ", found one out of range");
+        int v = 0;
+        if (ToInt(j, v) == IntRead::OutOfRange) {
+            ctx.Error(std::string("expected ") + kIntRange + ", found one out of range");
+            return;
+        }
+        if (e && !e->NameOf(v)) {
+            ctx.Error(j.dump() + " is no " + e->name + " member (" + e->ValueList() + ")");
+            return;
+        }
+        out = v;
         return;
     }
     if (j.is_string() && e) {
@@ -141,7 +166,11 @@ bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, 
             return true;
         case ArgKind::Float:
             if (!a.is_number()) { ctx.Error(who + " takes a number, found " + Describe(a)); return false; }
-            out = a.get<float>();
+            {
+                float f = 0;
+                if (!ToFloat(a, f)) { ctx.Error(who + " takes a number: " + FloatRangeError(a)); return false; }
+                out = f;
+            }
             return true;
         case ArgKind::Text:
             if (!a.is_string()) { ctx.Error(who + " takes a text, found " + Describe(a)); return false; }
@@ -282,11 +311,13 @@ void FieldCodec<int>::read(const json& j, int& v, ReadContext& ctx) {
 
 void FieldCodec<float>::read(const json& j, float& v, ReadContext& ctx) {
     if (!j.is_number()) { ctx.Error("expected a number, found " + codec::Describe(j)); return; }
-    v = j.get<float>();
+    if (!ToFloat(j, v)) ctx.Error(FloatRangeError(j));
 }
 
 void FieldCodec<double>::read(const json& j, double& v, ReadContext& ctx) {
     if (!j.is_number()) { ctx.Error("expected a number, found " + codec::Describe(j)); return; }
+    float f = 0;
+    if (!ToFloat(j, f)) { ctx.Error(FloatRangeError(j)); return; }
     v = j.get<double>();
 }
 

@@ -1,10 +1,9 @@
 #include "engine/core/scene_loader.h"
 
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <unordered_map>
 
+#include "engine/core/json_text.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -61,7 +60,7 @@ public:
 
     void ReadObjects(const json& list, Scene& scene, const std::shared_ptr<Scope>& scope) {
         if (!list.is_array()) { ctx_.Error("\"objects\" must be an array"); return; }
-        for (size_t i = 0; i < list.size(); ++i) {
+        for (size_t i = 0; i < list.size() && !aborted_; ++i) {
             ReadContext::Scope s(ctx_, i);
             if (GameObject* go = ReadObject(list[i], scene, nullptr, scope, 0)) scope->roots.push_back(go);
         }
@@ -70,17 +69,22 @@ public:
 private:
     GameObject* ReadObject(const json& descIn, Scene& scene, GameObject* parent, const std::shared_ptr<Scope>& scope,
                            int depth) {
+        if (aborted_) return nullptr;
         if (!descIn.is_object()) { ctx_.Error("expected an object, found " + codec::Describe(descIn)); return nullptr; }
-        if (depth > 64) { ctx_.Error("objects nested too deep (or a prefab includes itself)"); return nullptr; }
-        json desc = descIn;
+        if (depth >= SceneLoader::kMaxObjectDepth)
+            return Abort("objects nested deeper than " + std::to_string(SceneLoader::kMaxObjectDepth) +
+                         " levels (or a prefab includes itself)");
+        if (++objects_ > SceneLoader::kMaxObjects)
+            return Abort("more than " + std::to_string(SceneLoader::kMaxObjects) + " objects in one scene");
         std::shared_ptr<Scope> own = scope;
         PrefabRoot prefabRoot;
-        if (desc.contains("prefab")) {
-            json merged;
-            if (!ExpandPrefab(desc, merged, prefabRoot)) return nullptr;
-            desc = std::move(merged);
+        json merged;
+        if (descIn.contains("prefab")) {
+            if (!ExpandPrefab(descIn, merged, prefabRoot)) return nullptr;
             own = std::make_shared<Scope>(scope);
         }
+        // Read in place: a copy of every object would cost its whole subtree once per level.
+        const json& desc = own == scope ? descIn : merged;
         static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
         for (auto it = desc.begin(); it != desc.end(); ++it) {
             bool known = false;
@@ -106,9 +110,9 @@ private:
             for (const auto& n : prefabRoot.names) own->rootNames.emplace(n, go);
         }
 
-        if (own == scope ? desc.contains("id") : descIn.contains("id")) {
+        if (descIn.contains("id")) {
             ReadContext::Scope s(ctx_, "id");
-            const json& id = own == scope ? desc["id"] : descIn["id"];
+            const json& id = descIn["id"];
             if (!id.is_string() || id.get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
             else if (!scope->ids.emplace(id.get<std::string>(), go).second)
                 ctx_.Error("id \"" + id.get<std::string>() + "\" is used twice");
@@ -151,7 +155,7 @@ private:
             const json& ch = desc["children"];
             if (!ch.is_array()) ctx_.Error("\"children\" must be an array");
             else
-                for (size_t i = 0; i < ch.size(); ++i) {
+                for (size_t i = 0; i < ch.size() && !aborted_; ++i) {
                     ReadContext::Scope c(ctx_, i);
                     ReadObject(ch[i], scene, go, own, depth + 1);
                 }
@@ -235,40 +239,27 @@ private:
         bool escapes = p.is_absolute() || rel.empty();
         for (const auto& part : p) escapes = escapes || part == "..";
         if (escapes) { ctx_.Error("prefab path \"" + rel + "\" must stay inside the scenes folder"); return false; }
-        if (++prefabDepth_ > 16) { --prefabDepth_; ctx_.Error("prefabs nested too deep (a prefab includes itself?)"); return false; }
-        json base;
-        PrefabRoot fileRoot;
-        const fs::path file = folder_ / p;
-        auto cached = cache_.find(file.string());
-        if (cached != cache_.end()) {
-            base = cached->second.first;
-            fileRoot = cached->second.second;
-        } else {
-            std::ifstream in(file, std::ios::binary);
-            if (!in) { --prefabDepth_; ctx_.Error("cannot read prefab " + file.string()); return false; }
-            std::stringstream ss;
-            ss << in.rdbuf();
-            std::vector<std::string> errs;
-            if (!SceneLoader::Parse(ss.str(), file.string(), base, errs)) {
-                --prefabDepth_;
-                for (auto& e : errs) ctx_.errors.push_back(e);
-                return false;
-            }
-            if (!base.is_object()) { --prefabDepth_; ctx_.Error("prefab " + rel + " must hold one object"); return false; }
-            if (base.contains("prefab")) {
-                json inner;
-                bool ok = ExpandPrefab(base, inner, fileRoot);
-                if (!ok) { --prefabDepth_; return false; }
-                base = std::move(inner);
-            }
-            fileRoot.Take(base);
-            cache_[file.string()] = {base, fileRoot};
+        if (prefabDepth_ == 0 && ++instances_ > SceneLoader::kMaxPrefabInstances) {
+            Abort("more than " + std::to_string(SceneLoader::kMaxPrefabInstances) + " prefab instances in one scene");
+            return false;
         }
-        --prefabDepth_;
-        root.ids.insert(root.ids.end(), fileRoot.ids.begin(), fileRoot.ids.end());
-        root.names.insert(root.names.end(), fileRoot.names.begin(), fileRoot.names.end());
+        if (prefabDepth_ >= SceneLoader::kMaxPrefabDepth) {
+            ctx_.Error("prefabs made from prefabs more than " + std::to_string(SceneLoader::kMaxPrefabDepth) +
+                       " levels deep (a prefab includes itself?)");
+            return false;
+        }
+        const Prefab* prefab = LoadPrefab(folder_ / p, rel);
+        if (!prefab) return false;
+        expandedBytes_ += prefab->bytes;
+        if (expandedBytes_ > SceneLoader::kMaxPrefabBytes) {
+            Abort("prefab instances in one scene add up to more than " + DescribeBytes(SceneLoader::kMaxPrefabBytes) +
+                  " of prefab text");
+            return false;
+        }
+        root.ids.insert(root.ids.end(), prefab->root.ids.begin(), prefab->root.ids.end());
+        root.names.insert(root.names.end(), prefab->root.names.begin(), prefab->root.names.end());
         s.reset();  // overrides are reported at their own place in the instance
-        out = base;
+        out = prefab->doc;
         for (auto it = desc.begin(); it != desc.end(); ++it) {
             if (it.key() == "prefab") continue;
             if (it.key() == "set") continue;
@@ -304,6 +295,51 @@ private:
         return true;
     }
 
+    // A prefab file read, parsed and with its own prefab (if it is made from one) applied; null
+    // on errors (reported). Each file is read once per scene.
+    struct Prefab {
+        json doc;
+        PrefabRoot root;
+        std::size_t bytes = 0;  // its text and that of the prefabs it is made from
+    };
+    const Prefab* LoadPrefab(const fs::path& file, const std::string& rel) {
+        if (auto cached = cache_.find(file.string()); cached != cache_.end()) return &cached->second;
+        std::string text, why;
+        if (!ReadTextFile(file, SceneLoader::kMaxFileBytes, text, why)) {
+            ctx_.Error("prefab " + rel + " " + why);
+            return nullptr;
+        }
+        Prefab made;
+        made.bytes = text.size();
+        std::vector<std::string> errs;
+        if (!SceneLoader::Parse(text, file.string(), made.doc, errs)) {
+            for (auto& e : errs) ctx_.Error("in prefab " + rel + ": " + e);
+            return nullptr;
+        }
+        text = std::string();
+        if (!made.doc.is_object()) { ctx_.Error("prefab " + rel + " must hold one object"); return nullptr; }
+        if (made.doc.contains("prefab")) {
+            json inner;
+            ++prefabDepth_;
+            const std::size_t before = expandedBytes_;
+            const bool ok = ExpandPrefab(made.doc, inner, made.root);
+            made.bytes += expandedBytes_ - before;
+            expandedBytes_ = before;
+            --prefabDepth_;
+            if (!ok) return nullptr;
+            made.doc = std::move(inner);
+        }
+        made.root.Take(made.doc);
+        return &cache_.emplace(file.string(), std::move(made)).first->second;
+    }
+
+    // Ends the read at the first limit reached: one error, not one per object left.
+    std::nullptr_t Abort(const std::string& why) {
+        if (!aborted_) ctx_.Error(why);
+        aborted_ = true;
+        return nullptr;
+    }
+
     // obj[key] == text, for any obj (the data is not checked yet: values may have any type).
     static bool IsText(const json& obj, const char* key, const std::string& text) {
         if (!obj.is_object()) return false;
@@ -332,33 +368,26 @@ private:
     World& world_;
     const fs::path& folder_;
     ReadContext& ctx_;
-    std::unordered_map<std::string, std::pair<json, PrefabRoot>> cache_;
+    std::unordered_map<std::string, Prefab> cache_;
     int prefabDepth_ = 0;
+    std::size_t objects_ = 0, instances_ = 0, expandedBytes_ = 0;
+    bool aborted_ = false;
 };
 
 bool SceneLoader::Parse(const std::string& text, const std::string& file, json& out, std::vector<std::string>& errors) {
-    try {
-        out = json::parse(text, nullptr, true, /*ignore_comments=*/true);
-        return true;
-    } catch (const json::exception& e) {  // parse errors, and numbers too large for a double
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "line".
-        const size_t at = what.find("line ");
-        errors.push_back(file + ": " + (at != std::string::npos ? what.substr(at) : what));
-        return false;
-    }
+    return ParseJsonText(text, file, out, errors, Limits());
+}
+
+JsonLimits SceneLoader::Limits() {
+    JsonLimits l;
+    l.maxBytes = kMaxFileBytes;
+    l.maxDepth = kMaxJsonDepth;
+    return l;
 }
 
 std::unique_ptr<Scene> SceneLoader::ReadFile(const fs::path& path, std::vector<std::string>& errors) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        errors.push_back(path.string() + ": cannot be read");
-        return nullptr;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
     json doc;
-    if (!Parse(ss.str(), path.string(), doc, errors)) return nullptr;
+    if (!ReadJsonFile(path, doc, errors, Limits())) return nullptr;
     return Read(doc, path.string(), errors);
 }
 

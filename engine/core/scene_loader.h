@@ -11,12 +11,17 @@
 //            "set": {"Door": {"<field>": value}, "Child/Path/Type": {...}}}
 // A prefab file holds one object. Ids and paths inside a prefab resolve within its instance
 // first, then in the scene.
+//
+// Limits, so no file can exhaust the stack, the memory or the time (each gives an error):
+// file size, JSON nesting, object nesting, objects per scene, prefab nesting and expansions.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/json_text.h"
 
 namespace engine {
 
@@ -25,6 +30,16 @@ class Scene;
 
 class SceneLoader {
 public:
+    static constexpr std::size_t kMaxFileBytes = std::size_t(16) << 20;  // a scene or prefab file
+    static constexpr int kMaxJsonDepth = 256;            // arrays and objects inside one another
+    static constexpr int kMaxObjectDepth = 64;           // objects under one another
+    static constexpr int kMaxPrefabDepth = 16;           // prefabs made from prefabs
+    static constexpr std::size_t kMaxObjects = 1000000;  // objects in one scene, children included
+    static constexpr std::size_t kMaxPrefabInstances = 10000;                // in one scene
+    static constexpr std::size_t kMaxPrefabBytes = std::size_t(64) << 20;  // prefab text expanded, summed
+    // The JSON limits scene, prefab and scenario files are read with.
+    static JsonLimits Limits();
+
     SceneLoader(World& world, std::filesystem::path folder) : world_(world), folder_(std::move(folder)) {}
 
     // Null on errors (every error in `errors`); the scene's objects exist but are not live.

@@ -1,5 +1,7 @@
 #include "engine/core/type_registry.h"
 
+#include <algorithm>
+
 #include "engine/core/delayed_scene_load.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -60,6 +62,19 @@ const std::string* EnumInfo::NameOf(int v) const {
     for (const auto& [n, x] : values)
         if (x == v) return &n;
     return nullptr;
+}
+
+std::string EnumInfo::ValueList() const {
+    std::vector<int> v;
+    for (const auto& entry : values) v.push_back(entry.second);
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    if (v.empty()) return "it has no members";
+    if (v.back() - v.front() == int(v.size()) - 1)
+        return "members are " + std::to_string(v.front()) + " to " + std::to_string(v.back());
+    std::string out = "members are";
+    for (size_t i = 0; i < v.size(); ++i) out += (i ? ", " : " ") + std::to_string(v[i]);
+    return out;
 }
 
 std::optional<int> EnumInfo::ValueOf(std::string_view n) const {

@@ -78,6 +78,8 @@ struct EnumInfo {
     std::vector<std::pair<std::string, int>> values;
     const std::string* NameOf(int v) const;
     std::optional<int> ValueOf(std::string_view n) const;
+    // "members are 0 to 30", or "members are 0, 2, 5".
+    std::string ValueList() const;
 };
 
 struct RecordInfo {

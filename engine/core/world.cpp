@@ -311,13 +311,17 @@ void World::DestroyNow(GameObject& go) {
     TearDown(go);
     if (!self) return;
     auto& from = go.parent_ ? go.parent_->children_ : go.scene_->roots_;
-    for (auto it = from.begin(); it != from.end(); ++it)
+    // From the back: unloading a scene destroys its roots last first, so each is found at once
+    // and erased without moving the others (a scene of many roots unloads in linear time).
+    for (auto it = from.end(); it != from.begin();) {
+        --it;
         if (it->get() == &go) {
             auto owned = std::move(*it);
             from.erase(it);
             owned.reset();
             return;
         }
+    }
 }
 
 void World::DestroyComponentNow(Component& c) {

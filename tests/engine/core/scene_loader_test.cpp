@@ -165,7 +165,7 @@ TEST_F(SceneLoading, BadValuesAreErrorsNotCrashes) {
         {R"({"type": "Fields", "mood": 4294967298})", "/objects/0/components/0/mood", "out of range"},
         {R"({"type": "Fields", "onFire": [{"target": {"ref": "A"}, "component": "Target", "op": "Hit",
             "arg": 4294967296}]}, {"type": "Target"})", "/objects/0/components/0/onFire/0/arg", "out of range"},
-        {R"({"type": "Fields", "speed": 1e400})", "", "number overflow"},
+        {R"({"type": "Fields", "speed": 1e400})", "/objects/0/components/0/speed", "the number 1e400 is too large (line 1, column"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.components);
@@ -250,7 +250,7 @@ TEST_F(Prefabs, BadPrefabsAreReportedWithTheirPlace) {
                 ElementsAre(HasSubstr("t.json: /objects/0/prefab: prefab path \"../secret.json\" must stay inside"),
                             HasSubstr("t.json: /objects/1/prefab: prefab path \"prefabs/../../secret.json\" must stay"),
                             HasSubstr("t.json: /objects/2/prefab: prefab path \"/etc/passwd\" must stay"),
-                            HasSubstr("t.json: /objects/3/prefab: cannot read prefab"),
+                            HasSubstr("t.json: /objects/3/prefab: prefab prefabs/missing.json cannot be read"),
                             HasSubstr("t.json: /objects/4/set/Knob/Fields: the prefab has no child \"Knob\""),
                             HasSubstr("t.json: /objects/4/set/Probe: the prefab object has no Probe component"),
                             HasSubstr("t.json: /objects/5/components/0/count: expected an integer")))

@@ -1,0 +1,269 @@
+#include "engine/core/json_text.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <unordered_set>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string DescribeBytes(std::size_t bytes) {
+    if (bytes >= (std::size_t(1) << 20) && bytes % (std::size_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
+    return std::to_string(bytes) + " bytes";
+}
+
+bool ReadTextFile(const fs::path& path, std::size_t maxBytes, std::string& text, std::string& why) {
+    std::error_code ec;
+    // Follows links: a link to a device or a folder is refused like the thing itself.
+    const fs::file_status st = fs::status(path, ec);
+    if (ec || st.type() == fs::file_type::not_found) {
+        why = "cannot be read (" + (ec ? ec.message() : std::string("no such file")) + ")";
+        return false;
+    }
+    if (st.type() == fs::file_type::directory) { why = "is a folder, not a file"; return false; }
+    if (st.type() != fs::file_type::regular) { why = "is not a regular file"; return false; }
+    const std::string tooLarge = "is larger than " + DescribeBytes(maxBytes);
+    const auto size = fs::file_size(path, ec);
+    if (!ec && size > maxBytes) { why = tooLarge; return false; }
+    errno = 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        why = std::string("cannot be read (") + (errno ? std::strerror(errno) : "open failed") + ")";
+        return false;
+    }
+    // Read at most one byte past the limit, in case the file grows while we read it.
+    text.clear();
+    char buf[1 << 16];
+    while (in) {
+        in.read(buf, sizeof buf);
+        text.append(buf, std::size_t(in.gcount()));
+        if (text.size() > maxBytes) { text.clear(); why = tooLarge; return false; }
+    }
+    if (in.bad()) { text.clear(); why = "cannot be read (read error)"; return false; }
+    return true;
+}
+
+namespace {
+
+// One pass over the text, tracking only the structure. Whatever is not plain JSON (with
+// comments when allowed) ends the scan quietly: the parser then reports the syntax error.
+class Scanner {
+public:
+    Scanner(const std::string& s, const std::string& file, const JsonLimits& lim, std::vector<std::string>& errors)
+        : s_(s), file_(file), lim_(lim), errors_(errors) {}
+
+    bool Run() {
+        while (SkipSpace()) {
+            const char c = s_[i_];
+            if (c == '{' || c == '[') {
+                if (int(stack_.size()) >= lim_.maxDepth)
+                    return Fail(At(i_) + ": nested deeper than " + std::to_string(lim_.maxDepth) + " levels");
+                stack_.push_back(Frame{c == '{'});
+                ++i_;
+            } else if (c == '}' || c == ']') {
+                if (stack_.empty() || stack_.back().object != (c == '}')) return true;
+                stack_.pop_back();
+                ++i_;
+            } else if (c == ',') {
+                if (stack_.empty()) return true;
+                Frame& f = stack_.back();
+                if (f.object) f.wantKey = true;
+                else ++f.index;
+                ++i_;
+            } else if (c == ':') {
+                ++i_;
+            } else if (c == '"') {
+                const std::size_t start = i_;
+                std::string str;
+                if (!String(str)) return true;
+                if (!stack_.empty() && stack_.back().object && stack_.back().wantKey) {
+                    Frame& f = stack_.back();
+                    f.wantKey = false;
+                    if (!f.keys.insert(str).second)
+                        return Fail(file_ + ": " + Path(&str) + ": key \"" + str + "\" is written twice in one object (" +
+                                    Where(start) + ")");
+                    f.key = std::move(str);
+                }
+            } else if (c == '-' || (c >= '0' && c <= '9')) {
+                const std::size_t start = i_;
+                while (i_ < s_.size() && ((s_[i_] != 0 && std::strchr("+-.eE", s_[i_])) || (s_[i_] >= '0' && s_[i_] <= '9'))) ++i_;
+                const std::string num = s_.substr(start, i_ - start);
+                const double d = std::strtod(num.c_str(), nullptr);
+                if (std::isinf(d))
+                    return Fail(file_ + ": " + Path(nullptr) + ": the number " + num + " is too large (" + Where(start) + ")");
+            } else if (c >= 'a' && c <= 'z') {
+                while (i_ < s_.size() && s_[i_] >= 'a' && s_[i_] <= 'z') ++i_;
+            } else {
+                return true;
+            }
+        }
+        return true;
+    }
+
+private:
+    struct Frame {
+        bool object;
+        bool wantKey = true;
+        std::size_t index = 0;
+        std::string key;
+        std::unordered_set<std::string> keys;
+        explicit Frame(bool o) : object(o) {}
+    };
+
+    bool Fail(const std::string& e) {
+        errors_.push_back(e);
+        return false;
+    }
+
+    std::string Where(std::size_t at) const {
+        std::size_t line = 1, col = 1;
+        for (std::size_t k = 0; k < at && k < s_.size(); ++k) {
+            if (s_[k] == '\n') { ++line; col = 1; }
+            else ++col;
+        }
+        return "line " + std::to_string(line) + ", column " + std::to_string(col);
+    }
+    std::string At(std::size_t at) const { return file_ + ": " + Where(at); }
+
+    // The JSON path of the current place; `key` is the key being read in the innermost object.
+    std::string Path(const std::string* key) const {
+        std::string p;
+        for (std::size_t k = 0; k < stack_.size(); ++k) {
+            const Frame& f = stack_[k];
+            const bool last = k + 1 == stack_.size();
+            if (f.object) {
+                const std::string& name = last && key ? *key : f.key;
+                if (last && !key && f.wantKey) break;
+                p += "/" + name;
+            } else {
+                p += "/" + std::to_string(f.index);
+            }
+        }
+        return p.empty() ? "/" : p;
+    }
+
+    bool SkipSpace() {
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') { ++i_; continue; }
+            if (c == '/' && lim_.comments && i_ + 1 < s_.size()) {
+                if (s_[i_ + 1] == '/') {
+                    while (i_ < s_.size() && s_[i_] != '\n') ++i_;
+                    continue;
+                }
+                if (s_[i_ + 1] == '*') {
+                    const std::size_t end = s_.find("*/", i_ + 2);
+                    if (end == std::string::npos) return false;
+                    i_ = end + 2;
+                    continue;
+                }
+            }
+            return true;
+        }
+        return false;
+    }
+
+    static void AppendUtf8(std::string& out, unsigned cp) {
+        if (cp < 0x80) out += char(cp);
+        else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
+        else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+        } else {
+            out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+        }
+    }
+
+    bool Hex4(std::size_t at, unsigned& v) const {
+        if (at + 4 > s_.size()) return false;
+        v = 0;
+        for (std::size_t k = at; k < at + 4; ++k) {
+            const char h = s_[k];
+            v <<= 4;
+            if (h >= '0' && h <= '9') v |= unsigned(h - '0');
+            else if (h >= 'a' && h <= 'f') v |= unsigned(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F') v |= unsigned(h - 'A' + 10);
+            else return false;
+        }
+        return true;
+    }
+
+    // Decodes a string the way the parser will, so "a" and "\u0061" are the same key.
+    bool String(std::string& out) {
+        ++i_;
+        while (i_ < s_.size()) {
+            const char c = s_[i_];
+            if (c == '"') { ++i_; return true; }
+            if (c != '\\') { out += c; ++i_; continue; }
+            if (i_ + 1 >= s_.size()) return false;
+            const char e = s_[i_ + 1];
+            i_ += 2;
+            switch (e) {
+                case 'n': out += '\n'; break;
+                case 't': out += '\t'; break;
+                case 'r': out += '\r'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'u': {
+                    unsigned cp = 0;
+                    if (!Hex4(i_, cp)) return false;
+                    i_ += 4;
+                    unsigned lo = 0;
+                    if (cp >= 0xD800 && cp < 0xDC00 && i_ + 1 < s_.size() && s_[i_] == '\\' && s_[i_ + 1] == 'u' &&
+                        Hex4(i_ + 2, lo) && lo >= 0xDC00 && lo < 0xE000) {
+                        cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+                        i_ += 6;
+                    }
+                    AppendUtf8(out, cp);
+                    break;
+                }
+                default: out += e; break;
+            }
+        }
+        return false;
+    }
+
+    const std::string& s_;
+    const std::string& file_;
+    const JsonLimits& lim_;
+    std::vector<std::string>& errors_;
+    std::size_t i_ = 0;
+    std::vector<Frame> stack_;
+};
+
+}  // namespace
+
+bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
+                   std::vector<std::string>& errors, const JsonLimits& limits) {
+    if (text.size() > limits.maxBytes) {
+        errors.push_back(file + ": is larger than " + DescribeBytes(limits.maxBytes));
+        return false;
+    }
+    if (!Scanner(text, file, limits, errors).Run()) return false;
+    try {
+        out = nlohmann::json::parse(text, nullptr, true, limits.comments);
+        return true;
+    } catch (const nlohmann::json::exception& e) {
+        std::string what = e.what();
+        // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> keep from "line".
+        const std::size_t at = what.find("line ");
+        errors.push_back(file + ": " + (at != std::string::npos ? what.substr(at) : what));
+        return false;
+    }
+}
+
+bool ReadJsonFile(const fs::path& path, nlohmann::json& out, std::vector<std::string>& errors, const JsonLimits& limits) {
+    std::string text, why;
+    if (!ReadTextFile(path, limits.maxBytes, text, why)) {
+        errors.push_back(path.string() + ": " + why);
+        return false;
+    }
+    return ParseJsonText(text, path.string(), out, errors, limits);
+}
+
+}  // namespace engine
