@@ -1,10 +1,9 @@
 #include "apps/darkhouse/checker.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
+#include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
@@ -15,10 +14,25 @@ namespace darkhouse {
 
 namespace fs = std::filesystem;
 
-int CheckScenes(const fs::path& folder, std::ostream& out) {
+namespace {
+
+bool IsSceneDoc(const engine::json& doc) { return doc.is_object() && doc.contains("scene"); }
+
+bool IsScenarioName(const fs::path& p) {
+    const std::string n = p.filename().string();
+    const std::string tail = ".scenario.json";
+    return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+}  // namespace
+
+int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err) {
     std::error_code ec;
-    if (!fs::is_directory(folder, ec)) {
-        out << "error " << folder.string() << ": not a folder\n";
+    const fs::file_status st = fs::status(path, ec);
+    const bool single = st.type() == fs::file_type::regular;
+    if (!single && st.type() != fs::file_type::directory) {
+        err << "error " << path.string() << ": "
+            << (st.type() == fs::file_type::not_found ? "no such file or folder" : "not a scene file or a folder") << "\n";
         return 2;
     }
     engine::TypeRegistry types;
@@ -27,36 +41,48 @@ int CheckScenes(const fs::path& folder, std::ostream& out) {
     engine::World world(types);
 
     std::vector<fs::path> files;
-    for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {
-        // Prefabs are checked where scenes use them.
-        if (it->is_directory() && it->path().filename() == "prefabs") { it.disable_recursion_pending(); continue; }
-        if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
+    if (single) {
+        files.push_back(path);
+    } else {
+        for (auto it = fs::recursive_directory_iterator(path, fs::directory_options::skip_permission_denied, ec);
+             !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+            const std::string name = it->path().filename().string();
+            std::error_code kindError;
+            if (it->is_directory(kindError)) {
+                if (name == "prefabs" || (name.size() > 1 && name[0] == '.')) it.disable_recursion_pending();
+                continue;
+            }
+            if (it->is_regular_file(kindError) && it->path().extension() == ".json" && !IsScenarioName(it->path()))
+                files.push_back(it->path());
+        }
+        if (ec) err << "error " << path.string() << ": cannot be read through (" << ec.message() << ")\n";
+        std::sort(files.begin(), files.end());
     }
-    std::sort(files.begin(), files.end());
 
-    size_t scenes = 0, errorsTotal = 0;
+    size_t scenes = 0, errorsTotal = ec ? 1 : 0;
     for (const auto& f : files) {
-        std::ifstream in(f, std::ios::binary);
-        std::stringstream ss;
-        ss << in.rdbuf();
         std::vector<std::string> errors;
         engine::json doc;
-        if (engine::SceneLoader::Parse(ss.str(), f.string(), doc, errors)) {
-            // Scenario files sit beside fixture scenes; they are the runner's, not scenes.
-            if (doc.is_object() && doc.contains("steps")) continue;
-            // Prefab paths are relative to the scenes folder being checked.
-            engine::SceneLoader rootLoader(world, folder);
-            auto scene = rootLoader.Read(doc, f.string(), errors);
-            if (scene)
-                for (const auto& check : types.sceneChecks()) check(*scene, errors);
+        if (engine::ReadJsonFile(f, doc, errors, engine::SceneLoader::Limits())) {
+            if (!IsSceneDoc(doc)) {
+                if (!single) continue;  // some other JSON file
+                errors.push_back(f.string() + ": not a scene file (a scene holds a top-level \"scene\" key)");
+            } else {
+                engine::SceneLoader loader(world, f.parent_path());
+                auto scene = loader.Read(doc, f.string(), errors);
+                if (scene)
+                    for (const auto& check : types.sceneChecks()) check(*scene, errors);
+            }
         }
         ++scenes;
-        for (const auto& e : errors) out << "error " << e << "\n";
+        for (const auto& e : errors) err << "error " << e << "\n";
         errorsTotal += errors.size();
     }
     out << scenes << (scenes == 1 ? " scene file" : " scene files") << " checked, " << errorsTotal
         << (errorsTotal == 1 ? " error\n" : " errors\n");
     return errorsTotal ? 1 : 0;
 }
+
+int CheckScenes(const fs::path& path, std::ostream& out) { return CheckScenes(path, out, out); }
 
 }  // namespace darkhouse

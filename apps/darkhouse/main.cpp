@@ -1,12 +1,14 @@
 // darkhouse: the game and its tools in one program.
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "apps/darkhouse/checker.h"
 #include "apps/darkhouse/runner.h"
+#include "apps/darkhouse/scenario_format.h"
 #include "engine/core/strings.h"
 
 namespace {
@@ -14,10 +16,14 @@ namespace {
 const char* kUsage =
     "usage: darkhouse <command> [options]\n"
     "commands:\n"
-    "  run SCENARIO.json [--trace scene,time,url,sound] [--settings FILE]\n"
-    "                       play a scenario headless, printing the log\n"
-    "  check [FOLDER]       check every scene file of a folder (default: the game's scenes)\n"
-    "  --help               this text\n";
+    "  run SCENARIO.json [--trace NAMES] [--settings FILE]\n"
+    "                       play a scenario headless, printing the log; --trace adds log\n"
+    "                       channels to the scenario's own (comma-separated: scene, time,\n"
+    "                       url, sound, nav); --settings keeps the settings in FILE instead\n"
+    "                       of a private store removed after the run\n"
+    "  check [PATH]         check a scene file, or every scene file under a folder\n"
+    "                       (default: the game's scenes)\n"
+    "  --help               this text (also after a command)\n";
 
 std::filesystem::path GameScenes() {
     if (const char* s = std::getenv("DARKHOUSE_SCENES"); s && *s) return s;
@@ -34,41 +40,71 @@ int Usage(const std::string& why) {
     return 2;
 }
 
+int Run(const std::vector<std::string>& args) {
+    darkhouse::RunnerOptions opt;
+    opt.defaultScenes = GameScenes();
+    opt.assets = GameAssets();
+    std::string scenario;
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--help" || a == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (a == "--trace") {
+            if (!hasValue) return Usage("--trace needs a value: trace names, comma-separated");
+            for (auto& t : engine::Split(args[++i], ',')) {
+                if (t.empty()) continue;
+                if (!darkhouse::IsTraceName(t)) return Usage("unknown trace \"" + t + "\" (one of scene, time, url, sound, nav)");
+                opt.traces.push_back(t);
+            }
+        } else if (a == "--settings") {
+            if (!hasValue || args[i + 1].empty()) return Usage("--settings needs a value: the settings file");
+            opt.settingsFile = args[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("unknown option " + a);
+        } else if (scenario.empty()) {
+            scenario = a;
+        } else {
+            return Usage("one scenario at a time");
+        }
+    }
+    if (scenario.empty()) return Usage("run needs a scenario file");
+    return darkhouse::RunScenario(scenario, opt, std::cout, std::cerr);
+}
+
+int Check(const std::vector<std::string>& args) {
+    std::vector<std::string> paths;
+    for (size_t i = 1; i < args.size(); ++i) {
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
+        if (!args[i].empty() && args[i][0] == '-') return Usage("unknown option " + args[i]);
+        paths.push_back(args[i]);
+    }
+    if (paths.size() > 1) return Usage("check takes one file or folder");
+    return darkhouse::CheckScenes(paths.empty() ? GameScenes() : std::filesystem::path(paths[0]), std::cout, std::cerr);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return Usage("no command given");
     const std::string cmd = args[0];
-    if (cmd == "--help" || cmd == "-h" || cmd == "help") {
-        std::cout << kUsage;
-        return 0;
-    }
-    if (cmd == "run") {
-        darkhouse::RunnerOptions opt;
-        opt.defaultScenes = GameScenes();
-        opt.assets = GameAssets();
-        std::string scenario;
-        for (size_t i = 1; i < args.size(); ++i) {
-            if (args[i] == "--trace" && i + 1 < args.size()) {
-                for (auto& t : engine::Split(args[++i], ','))
-                    if (!t.empty()) opt.traces.push_back(t);
-            } else if (args[i] == "--settings" && i + 1 < args.size()) {
-                opt.settingsFile = args[++i];
-            } else if (!args[i].empty() && args[i][0] == '-') {
-                return Usage("unknown option " + args[i]);
-            } else if (scenario.empty()) {
-                scenario = args[i];
-            } else {
-                return Usage("one scenario at a time");
-            }
+    // Nothing is meant to throw this far; should anything, it is reported, not a crash.
+    try {
+        if (cmd == "--help" || cmd == "-h" || cmd == "help") {
+            std::cout << kUsage;
+            return 0;
         }
-        if (scenario.empty()) return Usage("run needs a scenario file");
-        return darkhouse::RunScenario(scenario, opt, std::cout);
+        if (cmd == "run") return Run(args);
+        if (cmd == "check") return Check(args);
+        return Usage("unknown command " + cmd);
+    } catch (const std::exception& e) {
+        std::cerr << "darkhouse: internal error: " << e.what() << "\n";
+        return 3;
     }
-    if (cmd == "check") {
-        if (args.size() > 2) return Usage("check takes one folder");
-        return darkhouse::CheckScenes(args.size() == 2 ? std::filesystem::path(args[1]) : GameScenes(), std::cout);
-    }
-    return Usage("unknown command " + cmd);
 }

@@ -1,33 +1,15 @@
-// Scenario format (JSON, comments allowed):
-// {
-//   "scenes": "folder",          // relative to the scenario file; default: the game's scenes
-//   "start": "SceneName",
-//   "settings": {"Activity": {"int": 1}, "Volume": {"float": 0.5}, "Name": {"text": "x"}},
-//   "frameTime": 0.0166667,      // real seconds per frame
-//   "seed": 1,
-//   "steps": [ ... run in order, each taking effect at the start of a frame ... ]
-// }
-// Steps:
-//   {"frames": n}   {"seconds": s}   {"until": {"log": "text"}, "timeout": s}
-//   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
-//   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
-//   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}   (world pose)
-//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h)
-//   {"click": PATH}   {"dump": [PATH, ...]}
-//   {"expect": E} or {"expect": [E, ...]} with E one of
-//     {"log": "text"}              a log line containing text since the previous expect
-//     {"noLog": "text"}            no such line since the previous expect
-//     {"target": PATH, "activeSelf": bool}   {"target": PATH, "exists": bool}
-//     {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}
-//     {"setting": KEY, "value": {"int": n}}  {"setting": KEY, "absent": true}
-//     {"timeScale": x}
-// PATH is "Root/Child" from a scene root, or "Scene:Root/Child".
+// The headless runner. The scenario format is described, and checked, in scenario_format.h.
 #include "apps/darkhouse/runner.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
-#include <fstream>
+#include <cstring>
 #include <iostream>
-#include <sstream>
+
+#include "apps/darkhouse/scenario_format.h"
+#include "engine/core/json_text.h"
 
 #include "engine/core/scene_loader.h"
 #include "engine/core/strings.h"
@@ -86,10 +68,28 @@ bool Matches(const json& expected, const json& found) {
 
 json Vec(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+// A folder of the run's own under the system's temporary folder, removed with the object.
+struct PrivateDir {
+    fs::path path;
+    std::string error;
+    bool Make() {
+        std::error_code ec;
+        std::string pattern = (fs::temp_directory_path(ec) / "darkhouse-run-XXXXXX").string();
+        if (ec) { error = ec.message(); return false; }
+        if (!::mkdtemp(pattern.data())) { error = std::strerror(errno); return false; }
+        path = pattern;
+        return true;
+    }
+    ~PrivateDir() {
+        std::error_code ec;
+        if (!path.empty()) fs::remove_all(path, ec);
+    }
+};
+
 class Runner {
 public:
-    Runner(const json& doc, const fs::path& file, const RunnerOptions& opt, std::ostream& out)
-        : doc_(doc), file_(file), opt_(opt), out_(out) {
+    Runner(const json& doc, const fs::path& file, const RunnerOptions& opt, std::ostream& out, std::ostream& err)
+        : doc_(doc), file_(file), opt_(opt), out_(out), err_(err) {
         engine::registerEngineTypes(types_);
         game::registerGameTypes(types_);
     }
@@ -98,6 +98,8 @@ public:
         if (!Validate()) return 2;
         world_ = std::make_unique<engine::World>(types_, doc_.value("seed", 0u));
         engine::World& w = *world_;
+        // The traces the scenario relies on, and any the command line adds.
+        for (const auto& t : doc_.value("traces", std::vector<std::string>())) w.log().EnableTrace(t);
         for (const auto& t : opt_.traces) w.log().EnableTrace(t);
         w.log().AddSink([this](const engine::LogEntry& e) {
             if (printing_) out_ << "frame " << e.frame << " " << e.level << " " << e.text << "\n";
@@ -113,110 +115,56 @@ public:
 #ifdef DH_HAS_AUDIO
         if (!opt_.assets.empty()) w.get<engine::Audio>().SetAssetFolder(opt_.assets);
 #endif
-        if (!opt_.settingsFile.empty()) w.settings().Open(opt_.settingsFile, w.log());
-        if (doc_.contains("settings")) {
-            for (auto it = doc_["settings"].begin(); it != doc_["settings"].end(); ++it) {
-                auto v = engine::SettingsStore::ValueFromJson(*it);
-                std::visit([&](const auto& x) {
-                    using X = std::decay_t<decltype(x)>;
-                    if constexpr (std::is_same_v<X, int>) w.settings().SetInt(it.key(), x);
-                    else if constexpr (std::is_same_v<X, float>) w.settings().SetFloat(it.key(), x);
-                    else w.settings().SetString(it.key(), x);
-                }, *v);
-            }
+        // A private store unless one is named: a playtest never touches the player's settings.
+        fs::path settingsFile = opt_.settingsFile;
+        if (settingsFile.empty()) {
+            if (!privateDir_.Make()) return FailRun("no private folder for the settings store: " + privateDir_.error);
+            settingsFile = privateDir_.path / "settings.json";
         }
+        w.settings().Open(settingsFile, w.log());
+        if (doc_.contains("settings"))
+            for (auto it = doc_["settings"].begin(); it != doc_["settings"].end(); ++it)
+                w.settings().Put(it.key(), *engine::SettingsStore::ValueFromJson(*it));
         frameTime_ = doc_.value("frameTime", 1.0f / 60.0f);
 
         auto loaded = w.scenes().LoadScene(doc_["start"].get<std::string>());
-        if (!loaded) return Fail("the start scene could not be loaded");
+        if (!loaded) return FailRun("the start scene could not be loaded");
 
         const json& steps = doc_["steps"];
         for (size_t i = 0; i < steps.size(); ++i) {
             step_ = i;
             if (!RunStep(steps[i])) return 1;
         }
+        // Progress that could not be saved is a failed run, not a quiet loss.
+        w.settings().Save(&w.log());
+        if (!w.settings().saveError().empty()) return FailRun("the settings could not be saved: " + w.settings().saveError());
         out_ << "frame " << w.frameCount() << " done " << steps.size() << " steps\n";
         printing_ = false;  // tearing the world down is not part of the run
         return 0;
     }
 
 private:
-    // Checks the scenario's shape before anything runs.
+    // Checks the whole scenario before anything runs.
     bool Validate() {
-        std::vector<std::string> errs;
-        auto err = [&](const std::string& where, const std::string& why) { errs.push_back(file_.string() + ": " + where + ": " + why); };
-        if (!doc_.is_object()) err("/", "a scenario is an object");
-        else {
-            for (auto it = doc_.begin(); it != doc_.end(); ++it) {
-                static const char* keys[] = {"scenes", "start", "settings", "frameTime", "seed", "steps", "comment"};
-                bool ok = false;
-                for (auto k : keys) ok = ok || it.key() == k;
-                if (!ok) err("/" + it.key(), "unknown key");
-            }
-            if (!doc_.contains("start") || !doc_["start"].is_string()) err("/start", "the first scene's name is required");
-            if (doc_.contains("scenes") && !doc_["scenes"].is_string()) err("/scenes", "expected a folder path");
-            if (doc_.contains("frameTime") && (!doc_["frameTime"].is_number() || doc_["frameTime"].get<double>() <= 0))
-                err("/frameTime", "expected a positive number of seconds");
-            if (doc_.contains("seed") && !doc_["seed"].is_number_unsigned()) err("/seed", "expected a non-negative integer");
-            if (doc_.contains("settings")) {
-                engine::SettingsStore probe;
-                if (std::string e = probe.FromJson(doc_["settings"]); !e.empty()) err("/settings", e);
-            }
-            if (!doc_.contains("steps") || !doc_["steps"].is_array()) err("/steps", "expected an array of steps");
-            else
-                for (size_t i = 0; i < doc_["steps"].size(); ++i) {
-                    std::string why = CheckStep(doc_["steps"][i]);
-                    if (!why.empty()) err("/steps/" + std::to_string(i), why);
-                }
-        }
-        for (const auto& e : errs) out_ << "error " << e << "\n";
+        const std::vector<std::string> errs = CheckScenario(doc_, file_.string(), types_);
+        for (const auto& e : errs) err_ << "error " << e << "\n";
         return errs.empty();
-    }
-
-    static std::string CheckStep(const json& s) {
-        if (!s.is_object() || s.empty()) return "a step is an object such as {\"frames\": 10}";
-        static const char* kinds[] = {"frames", "seconds", "until", "call", "set", "place", "input", "click", "dump", "expect"};
-        std::string kind;
-        for (auto k : kinds)
-            if (s.contains(k)) { kind = k; break; }
-        if (kind.empty()) return "unknown step \"" + s.begin().key() + "\"";
-        if (kind == "frames" && s.size() == 1 && !s["frames"].is_number_unsigned()) return "frames: expected a count";
-        if (kind == "seconds" && !s["seconds"].is_number()) return "seconds: expected a number";
-        if (kind == "until") {
-            if (!s["until"].is_object() || !s["until"].contains("log") || !s["until"]["log"].is_string()) return "until: expected {\"log\": \"text\"}";
-            if (!s.contains("timeout") || !s["timeout"].is_number()) return "until: needs \"timeout\" in seconds";
-        }
-        if (kind == "call" || kind == "set") {
-            const json& c = s[kind];
-            if (!c.is_object() || !c.contains("target") || !c.contains("component")) return kind + ": needs target and component";
-            if (kind == "call" && !c.contains("op")) return "call: needs op";
-            if (kind == "set" && (!c.contains("field") || !c.contains("value"))) return "set: needs field and value";
-        }
-        if (kind == "place" && (!s["place"].is_object() || !s["place"].contains("target"))) return "place: needs target";
-        if (kind == "input") {
-#ifndef DH_RUNNER_INPUT
-            return "input steps need the input module, which this build lacks";
-#endif
-            if (!s.contains("frames") || !s["frames"].is_number_unsigned()) return "input: needs \"frames\"";
-        }
-        if (kind == "click") {
-#ifndef DH_RUNNER_CLICK
-            return "click steps need the UI module, which this build lacks";
-#endif
-            if (!s["click"].is_string()) return "click: expected a PATH";
-        }
-        if (kind == "dump" && !s["dump"].is_array()) return "dump: expected a list of PATHs";
-        return {};
     }
 
     engine::World& W() { return *world_; }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) W().Step(frameTime_);
+    void Frames(long long n) {
+        for (long long i = 0; i < n; ++i) W().Step(frameTime_);
     }
 
+    // Step numbers count from 1, as a reader counts; the JSON path counts from 0.
     int Fail(const std::string& why) {
-        out_ << "frame " << W().frameCount() << " fail step " << step_ << ": " << why << "\n";
+        err_ << "frame " << W().frameCount() << " fail step " << step_ + 1 << " (/steps/" << step_ << "): " << why << "\n";
+        printing_ = false;
+        return 1;
+    }
+    int FailRun(const std::string& why) {
+        err_ << "frame " << (world_ ? W().frameCount() : 0) << " fail: " << why << "\n";
         printing_ = false;
         return 1;
     }
@@ -249,8 +197,8 @@ private:
         std::string why;
         if (s.contains("input")) {
 #ifdef DH_RUNNER_INPUT
-            const int n = s["frames"].get<int>();
-            for (int i = 0; i < n; ++i) {
+            const long long n = s["frames"].get<long long>();
+            for (long long i = 0; i < n; ++i) {
                 if (std::string e = engine::ApplyScriptedInput(W(), s["input"]); !e.empty()) return FailStep("input: " + e);
                 W().Step(frameTime_);
             }
@@ -258,13 +206,13 @@ private:
 #endif
             return true;
         }
-        if (s.contains("frames")) { Frames(s["frames"].get<int>()); return true; }
-        if (s.contains("seconds")) { Frames(int(std::ceil(s["seconds"].get<double>() / frameTime_ - 1e-9))); return true; }
+        if (s.contains("frames")) { Frames(s["frames"].get<long long>()); return true; }
+        if (s.contains("seconds")) { Frames(FramesFor(s["seconds"].get<double>(), frameTime_)); return true; }
         if (s.contains("until")) {
             const std::string text = s["until"]["log"].get<std::string>();
             const size_t from = W().log().entries().size();
-            const int limit = int(std::ceil(s["timeout"].get<double>() / frameTime_));
-            for (int i = 0; i < limit; ++i) {
+            const long long limit = FramesFor(s["timeout"].get<double>(), frameTime_);
+            for (long long i = 0; i < limit; ++i) {
                 W().Step(frameTime_);
                 const auto& es = W().log().entries();
                 for (size_t k = from; k < es.size(); ++k)
@@ -337,8 +285,21 @@ private:
         switch (op->arg) {
             case engine::ArgKind::None: break;
             case engine::ArgKind::Bool: if (a.is_boolean()) v = a.get<bool>(); break;
-            case engine::ArgKind::Int: if (a.is_number_integer()) v = a.get<int>(); break;
-            case engine::ArgKind::Float: if (a.is_number()) v = a.get<float>(); break;
+            case engine::ArgKind::Int:
+            case engine::ArgKind::Float: {
+                // Through the scene codecs, so a number that does not fit is refused, not wrapped.
+                engine::ReadContext ctx(types_, file_.string());
+                if (op->arg == engine::ArgKind::Int) {
+                    int i = 0;
+                    if (a.is_number()) engine::FieldCodec<int>::read(a, i, ctx);
+                    if (a.is_number() && ctx.ok()) v = i;
+                } else {
+                    float f = 0;
+                    if (a.is_number()) engine::FieldCodec<float>::read(a, f, ctx);
+                    if (a.is_number() && ctx.ok()) v = f;
+                }
+                break;
+            }
             case engine::ArgKind::Text: if (a.is_string()) v = a.get<std::string>(); break;
             case engine::ArgKind::Enum: {
                 engine::ReadContext ctx(types_, file_.string());
@@ -349,7 +310,8 @@ private:
             }
             case engine::ArgKind::Object: {
                 if (a.is_null()) { v = engine::Ref<engine::Object>(); break; }
-                engine::GameObject* go = a.is_object() && a.contains("ref") ? W().FindPath(a["ref"].get<std::string>()) : nullptr;
+                engine::GameObject* go =
+                    a.is_object() && a.contains("ref") && a["ref"].is_string() ? W().FindPath(a["ref"].get<std::string>()) : nullptr;
                 if (!go) return FailStep("call: argument object not found");
                 v = engine::Ref<engine::Object>(go);
                 break;
@@ -481,6 +443,8 @@ private:
     fs::path file_;
     const RunnerOptions& opt_;
     std::ostream& out_;
+    std::ostream& err_;
+    PrivateDir privateDir_;
     engine::TypeRegistry types_;
     std::unique_ptr<engine::World> world_;
     float frameTime_ = 1.0f / 60.0f;
@@ -491,22 +455,24 @@ private:
 
 }  // namespace
 
-int RunScenario(const fs::path& scenario, const RunnerOptions& options, std::ostream& out) {
-    std::ifstream in(scenario, std::ios::binary);
-    if (!in) {
-        out << "error " << scenario.string() << ": cannot be read\n";
-        return 2;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
+int RunScenario(const fs::path& scenario, const RunnerOptions& options, std::ostream& out, std::ostream& err) {
     json doc;
     std::vector<std::string> errors;
-    if (!engine::SceneLoader::Parse(ss.str(), scenario.string(), doc, errors)) {
-        for (const auto& e : errors) out << "error " << e << "\n";
+    if (!engine::ReadJsonFile(scenario, doc, errors, engine::SceneLoader::Limits())) {
+        for (const auto& e : errors) err << "error " << e << "\n";
         return 2;
     }
-    Runner r(doc, scenario, options, out);
+    for (const auto& t : options.traces)
+        if (!IsTraceName(t)) {
+            err << "error unknown trace \"" << t << "\"\n";
+            return 2;
+        }
+    Runner r(doc, scenario, options, out, err);
     return r.Run();
+}
+
+int RunScenario(const fs::path& scenario, const RunnerOptions& options, std::ostream& out) {
+    return RunScenario(scenario, options, out, out);
 }
 
 }  // namespace darkhouse

@@ -1,6 +1,6 @@
 #pragma once
 // The headless runner: plays scenes without a window from a scenario file, printing every log
-// line as "frame N LEVEL text". See the scenario format in runner.cpp.
+// line as "frame N LEVEL text". The scenario format: scenario_format.h.
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -9,14 +9,18 @@
 namespace darkhouse {
 
 struct RunnerOptions {
-    std::vector<std::string> traces;   // "scene", "time", "url", "sound"
-    std::filesystem::path settingsFile;  // empty: the store lives in memory only
+    std::vector<std::string> traces;     // added to the scenario's own "traces" (TraceNames())
+    std::filesystem::path settingsFile;  // empty: a private store, removed after the run
     std::filesystem::path defaultScenes; // used when the scenario names no "scenes" folder
     std::filesystem::path assets;        // the folder holding sounds/ (empty: "assets")
 };
 
 // Returns the exit code: 0 when the scenario ran to its end with every expectation met,
-// 1 when an expectation or a step failed, 2 when the scenario file itself is malformed.
+// 1 when an expectation or a step failed or the settings could not be saved, 2 when the
+// scenario file itself is malformed. The log and dumps go to `out`; errors and the failure to
+// `err`.
+int RunScenario(const std::filesystem::path& scenario, const RunnerOptions& options, std::ostream& out, std::ostream& err);
+// Both to `out`.
 int RunScenario(const std::filesystem::path& scenario, const RunnerOptions& options, std::ostream& out);
 
 }  // namespace darkhouse

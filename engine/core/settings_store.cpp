@@ -1,12 +1,16 @@
 #include "engine/core/settings_store.h"
 
+#include <cerrno>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_text.h"
 #include "engine/core/log.h"
 
 namespace engine {
@@ -14,10 +18,15 @@ namespace engine {
 namespace fs = std::filesystem;
 
 void SettingsStore::Set(const std::string& key, Value v) {
+    if (auto f = std::get_if<float>(&v); f && !std::isfinite(*f)) {
+        if (log_) log_->Warning("Settings key \"" + key + "\" refused a value that is not a finite number");
+        return;
+    }
     auto it = values_.find(key);
     if (it != values_.end() && it->second == v) return;
     values_[key] = std::move(v);
     dirty_ = true;
+    ++version_;
 }
 
 int SettingsStore::GetInt(const std::string& key, int d) const {
@@ -48,11 +57,11 @@ std::optional<SettingsStore::Value> SettingsStore::Get(const std::string& key) c
 }
 
 void SettingsStore::DeleteKey(const std::string& key) {
-    if (values_.erase(key)) dirty_ = true;
+    if (values_.erase(key)) { dirty_ = true; ++version_; }
 }
 
 void SettingsStore::DeleteAll() {
-    if (!values_.empty()) dirty_ = true;
+    if (!values_.empty()) { dirty_ = true; ++version_; }
     values_.clear();
 }
 
@@ -65,8 +74,22 @@ nlohmann::json SettingsStore::ValueToJson(const Value& v) {
 std::optional<SettingsStore::Value> SettingsStore::ValueFromJson(const nlohmann::json& j) {
     if (!j.is_object() || j.size() != 1) return std::nullopt;
     auto it = j.begin();
-    if (it.key() == "int" && it->is_number_integer()) return Value(it->get<int>());
-    if (it.key() == "float" && it->is_number()) return Value(it->get<float>());
+    if (it.key() == "int" && it->is_number_integer()) {
+        // Read as 64 bits and range-checked: 4294967297 is no int, not 1.
+        if (it->is_number_unsigned()) {
+            const auto u = it->get<std::uint64_t>();
+            if (u > std::uint64_t(INT_MAX)) return std::nullopt;
+            return Value(int(u));
+        }
+        const auto i = it->get<std::int64_t>();
+        if (i < INT_MIN || i > INT_MAX) return std::nullopt;
+        return Value(int(i));
+    }
+    if (it.key() == "float" && it->is_number()) {
+        const double d = it->get<double>();
+        if (!std::isfinite(d) || std::fabs(d) > double(FLT_MAX)) return std::nullopt;
+        return Value(float(d));
+    }
     if (it.key() == "text" && it->is_string()) return Value(it->get<std::string>());
     return std::nullopt;
 }
@@ -87,6 +110,7 @@ std::string SettingsStore::FromJson(const nlohmann::json& j) {
     }
     values_ = std::move(read);
     dirty_ = true;
+    ++version_;
     return {};
 }
 
@@ -98,26 +122,55 @@ fs::path SettingsStore::DefaultFile() {
     return fs::path("darkhouse-settings.json");
 }
 
+namespace {
+const char* kValueShape = "expected {\"int\": n}, {\"float\": x} or {\"text\": s} with a value that fits";
+}
+
 void SettingsStore::Open(const fs::path& file, Log& log) {
     file_ = file;
+    log_ = &log;
     values_.clear();
     dirty_ = false;
+    blocked_.clear();
+    saveError_.clear();
     std::error_code ec;
-    if (!fs::exists(file, ec)) return;
+    const fs::file_status st = fs::status(file, ec);
+    if (st.type() == fs::file_type::not_found) return;
 
-    std::string problem;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        problem = "cannot be read";
-    } else {
-        std::stringstream ss;
-        ss << in.rdbuf();
-        auto j = nlohmann::json::parse(ss.str(), nullptr, false);
-        if (j.is_discarded()) problem = "is not valid JSON";
-        else problem = FromJson(j);
+    // What cannot be read is left exactly as it is: it may hold the player's progress.
+    std::string text, why;
+    if (ec) why = "cannot be read (" + ec.message() + ")";
+    else if (st.type() == fs::file_type::directory) why = "is a folder, not a file";
+    else if (st.type() != fs::file_type::regular) why = "is not a regular file";
+    else ReadTextFile(file, kMaxFileBytes, text, why);
+    if (!why.empty()) {
+        blocked_ = "the settings file " + why;
+        log.Warning("Settings file " + file.string() + " " + why +
+                    "; it is left as it is and settings will not be saved this run");
+        return;
     }
-    dirty_ = false;
-    if (problem.empty()) return;
+
+    // Damage: keep every sound key, name the rest.
+    std::vector<std::string> errors, dropped;
+    nlohmann::json j;
+    JsonLimits limits;
+    limits.maxBytes = kMaxFileBytes;
+    limits.maxDepth = 16;
+    limits.comments = false;
+    std::string problem;
+    if (!ParseJsonText(text, file.string(), j, errors, limits)) problem = "is not valid JSON (" + errors.front() + ")";
+    else if (!j.is_object()) problem = "is not an object of keys";
+    else
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (auto v = ValueFromJson(*it)) values_[it.key()] = *v;
+            else dropped.push_back(it.key());
+        }
+    if (problem.empty() && dropped.empty()) return;
+    if (problem.empty()) {
+        problem = "has damaged keys, dropped:";
+        for (const auto& k : dropped) problem += " \"" + k + "\"";
+        problem += std::string(" (") + kValueShape + ")";
+    }
 
     fs::path aside = file;
     aside += ".damaged";
@@ -125,34 +178,61 @@ void SettingsStore::Open(const fs::path& file, Log& log) {
         aside = file;
         aside += ".damaged." + std::to_string(n);
     }
-    fs::rename(file, aside, ec);
-    log.Warning("Settings file " + file.string() + " " + problem + "; moved to " + aside.string() +
-                (ec ? " failed (" + ec.message() + ")" : "") + "; starting with empty settings");
-    values_.clear();
+    fs::copy_file(file, aside, ec);
+    if (ec) {
+        // Without a copy the original is not replaced.
+        blocked_ = "the damaged settings file could not be copied aside (" + ec.message() + ")";
+        log.Warning("Settings file " + file.string() + " " + problem + "; copying it to " + aside.string() + " failed (" +
+                    ec.message() + "), so it is left as it is and settings will not be saved this run");
+        return;
+    }
+    log.Warning("Settings file " + file.string() + " " + problem + "; the original is kept as " + aside.string() + "; " +
+                (values_.empty() ? "starting with empty settings" : "the other keys are kept"));
+    dirty_ = true;  // the next save writes the sound keys in place of the damaged file
+    ++version_;
+}
+
+bool SettingsStore::Fail(const std::string& why, Log* log) {
+    if (why != saveError_ && log) log->Error("Settings could not be saved to " + file_.string() + ": " + why);
+    saveError_ = why;
+    failedVersion_ = version_;
+    return false;
 }
 
 bool SettingsStore::Save(Log* log) {
     if (file_.empty() || !dirty_) return true;
+    if (!log) log = log_;
+    if (!blocked_.empty()) return Fail(blocked_, log);
+    // A failed save is tried again only once something changed.
+    if (!saveError_.empty() && version_ == failedVersion_) return false;
     std::error_code ec;
-    if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
+    if (file_.has_parent_path()) {
+        fs::create_directories(file_.parent_path(), ec);
+        if (ec) return Fail("cannot make the folder " + file_.parent_path().string() + " (" + ec.message() + ")", log);
+    }
     fs::path tmp = file_;
     tmp += ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        // Invalid UTF-8 in a text is written replaced, never thrown out of the end of a frame.
-        out << ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
-        out.flush();
-        if (!out) {
-            if (log) log->Error("Settings could not be written to " + tmp.string());
-            return false;
-        }
+    // Invalid UTF-8 in a text is written replaced, never thrown out of the end of a frame.
+    const std::string text = ToJson().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    errno = 0;
+    std::FILE* out = std::fopen(tmp.c_str(), "wb");
+    if (!out) return Fail(std::string("cannot write ") + tmp.string() + " (" + std::strerror(errno) + ")", log);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size() && std::fflush(out) == 0;
+    const int writeErrno = errno;
+    const bool closed = std::fclose(out) == 0;
+    if (!written || !closed) {
+        const int e = writeErrno ? writeErrno : errno;
+        fs::remove(tmp, ec);
+        return Fail(std::string("cannot write ") + tmp.string() + " (" + (e ? std::strerror(e) : "write failed") + ")", log);
     }
     fs::rename(tmp, file_, ec);
     if (ec) {
-        if (log) log->Error("Settings could not be saved to " + file_.string() + ": " + ec.message());
-        return false;
+        const std::string reason = ec.message();
+        fs::remove(tmp, ec);
+        return Fail(reason, log);
     }
     dirty_ = false;
+    saveError_.clear();
     return true;
 }
 

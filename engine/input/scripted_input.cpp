@@ -210,6 +210,11 @@ std::string ApplyScriptedInput(World& world, const json& script) {
     return "";
 }
 
+std::string CheckScriptedInput(const json& script) {
+    Held probe;
+    return Parse(InputPart(script), probe);
+}
+
 void ReleaseScriptedInput(World& world, const json&) {
     if (auto* driver = world.find<ScriptedInputDriver>()) driver->Release();
 }

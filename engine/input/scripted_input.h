@@ -34,6 +34,8 @@ namespace engine {
 class World;
 
 std::string ApplyScriptedInput(World& world, const nlohmann::json& script);
+// The error Apply would give for `script`, without a world; "" when fine.
+std::string CheckScriptedInput(const nlohmann::json& script);
 // Releases what the held script holds; `script` is the one given to Apply. Nothing held: no effect.
 void ReleaseScriptedInput(World& world, const nlohmann::json& script);
 

@@ -37,7 +37,7 @@ public:
 
     // Creation step: the first T created wins; a later one keeps running but is never returned.
     void Awake() override {
-        engine::Ref<T>& slot = world().StaticSlot<T>();
+        engine::Ref<T>& slot = world().template StaticSlot<T>();
         if (!slot) slot = static_cast<T*>(this);
     }
 };

@@ -1,5 +1,6 @@
 // Every fixture scenario (tests/fixtures/**/NAME.scenario.json) played by the headless runner
-// must run to its end with every expectation met.
+// must run to its end with every expectation met, with no --trace given: a scenario names the
+// traces it relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,7 +29,6 @@ class Scenario : public ::testing::TestWithParam<fs::path> {};
 
 TEST_P(Scenario, RunsToItsEnd) {
     darkhouse::RunnerOptions opt;
-    opt.traces = {"scene", "time", "url", "sound"};
     opt.defaultScenes = fs::path(DARKHOUSE_SOURCE_DIR) / "scenes";
     opt.assets = fs::path(DARKHOUSE_SOURCE_DIR) / "assets";
     std::ostringstream out;

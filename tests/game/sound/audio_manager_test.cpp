@@ -18,7 +18,7 @@ int CountLog(engine::World& w, const std::string& level, const std::string& text
 }
 
 TEST_F(AudioTest, TwoEffectChannelsAtMostTheThirdEffectIsLost) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     am->PlaySoundEffect(SoundIds::DoorOpen);
     EXPECT_TRUE(Playing("Fx1"));
     EXPECT_FALSE(Playing("Fx2"));
@@ -42,7 +42,7 @@ TEST_F(AudioTest, TwoEffectChannelsAtMostTheThirdEffectIsLost) {
 }
 
 TEST_F(AudioTest, NoneIsIgnoredByEffectLoopAndLightButLookedUpForMusic) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     am->PlaySoundEffect(SoundIds::None);
     am->PlaySoundEffectOnLoop(SoundIds::None);
     am->PlayLightSoundEffect(SoundIds::None);
@@ -55,7 +55,7 @@ TEST_F(AudioTest, NoneIsIgnoredByEffectLoopAndLightButLookedUpForMusic) {
 }
 
 TEST_F(AudioTest, BackgroundMusicIsNotReplacedWhilePlaying) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     am->PlayBackgroundMusic(SoundIds::BgSound, false);
     engine::AudioSource* bg = Channel("Bg");
     EXPECT_EQ(bg->clip.name(), "BgSound");
@@ -76,7 +76,7 @@ TEST_F(AudioTest, BackgroundMusicIsNotReplacedWhilePlaying) {
 }
 
 TEST_F(AudioTest, StopSoundEffectResetsVolumesOnlyWhenSomethingPlays) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     engine::AudioSource* fx1 = Channel("Fx1");
     engine::AudioSource* fx2 = Channel("Fx2");
 
@@ -99,7 +99,7 @@ TEST_F(AudioTest, StopSoundEffectResetsVolumesOnlyWhenSomethingPlays) {
 }
 
 TEST_F(AudioTest, LoopAndLightChannelsIgnoreRequestsWhilePlaying) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     engine::AudioSource* loop = Channel("Loop");
     am->PlaySoundEffectOnLoop(SoundIds::DoorShake);
     EXPECT_EQ(loop->clip.name(), "DoorShake");
@@ -120,7 +120,7 @@ TEST_F(AudioTest, LoopAndLightChannelsIgnoreRequestsWhilePlaying) {
 }
 
 TEST_F(AudioTest, MuteLeavesTheLightChannelAndUnmuteLogsEveryTime) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     am->UnMuteAllMusic();  // nothing was muted: still logged
     EXPECT_EQ(CountLog(world, "log", "UnMute"), 1);
 
@@ -136,7 +136,7 @@ TEST_F(AudioTest, MuteLeavesTheLightChannelAndUnmuteLogsEveryTime) {
 }
 
 TEST_F(AudioTest, AMemberWithoutARowLogsItsNameAndPlaysNothing) {
-    AudioManager* am = Setup("[" + ClipRow("ButtonClick", "ButtonClick") + "]");
+    AudioManager* am = LoadAudioScene("[" + ClipRow("ButtonClick", "ButtonClick") + "]");
     am->PlaySoundEffect(SoundIds::GunShot);
     am->PlaySoundEffectOnLoop(SoundIds::DoorShake);
     am->PlayLightSoundEffect(SoundIds::LightBlink);
@@ -149,7 +149,7 @@ TEST_F(AudioTest, AMemberWithoutARowLogsItsNameAndPlaysNothing) {
 }
 
 TEST_F(AudioTest, AMemberListedTwiceLeavesItsSecondRowAndTheRestOut) {
-    AudioManager* am = Setup("[" + ClipRow("Pick", "Pick") + ", " + ClipRow("Clue", "Clue") + ", " +
+    AudioManager* am = LoadAudioScene("[" + ClipRow("Pick", "Pick") + ", " + ClipRow("Clue", "Clue") + ", " +
                              ClipRow("Pick", "DoorOpen") + ", " + ClipRow("ButtonClick", "ButtonClick") + "]");
     EXPECT_EQ(am->catalogueSize(), 2u);
     EXPECT_EQ(CountLog(world, "error", "Pick twice"), 1);
@@ -169,7 +169,7 @@ constexpr const char* kSliders = R"(,
     { "name": "Mirror", "components": [ { "type": "RectTransform" }, { "type": "Slider", "maxValue": 10 } ] })";
 
 TEST_F(AudioTest, SlidersShowTheStoredValuesOrDefaultsAndOnlyUpdatesWriteTheStore) {
-    AudioManager* am = Setup(testing::UsualRows(), kSliders);
+    AudioManager* am = LoadAudioScene(testing::UsualRows(), kSliders);
     auto* volume = Get<engine::Slider>("Volume");
     auto* sens = Get<engine::Slider>("Sensitivity");
     Channel("Bg")->volume = 0.5f;
@@ -208,7 +208,7 @@ TEST_F(AudioTest, SlidersShowTheStoredValuesOrDefaultsAndOnlyUpdatesWriteTheStor
 }
 
 TEST_F(AudioTest, SlidersThatOutliveTheManagerNoLongerReachIt) {
-    AudioManager* am = Setup(testing::UsualRows(), kSliders);
+    AudioManager* am = LoadAudioScene(testing::UsualRows(), kSliders);
     auto* volume = Get<engine::Slider>("Volume");
     auto* sens = Get<engine::Slider>("Sensitivity");
     am->InitializeVolumeSlider(volume);
@@ -225,7 +225,7 @@ TEST_F(AudioTest, SlidersThatOutliveTheManagerNoLongerReachIt) {
 TEST_F(AudioTest, StoredValuesAreShownOnTheSliders) {
     world.settings().SetFloat("Volume", 0.25f);
     world.settings().SetFloat("Senstivity", 4.0f);
-    AudioManager* am = Setup(testing::UsualRows(), kSliders);
+    AudioManager* am = LoadAudioScene(testing::UsualRows(), kSliders);
     auto* volume = Get<engine::Slider>("Volume");
     auto* sens = Get<engine::Slider>("Sensitivity");
     am->InitializeVolumeSlider(volume);
@@ -238,7 +238,7 @@ TEST_F(AudioTest, StoredValuesAreShownOnTheSliders) {
 }
 
 TEST_F(AudioTest, QualityPresetsSetLevelsZeroAndOne) {
-    AudioManager* am = Setup();
+    AudioManager* am = LoadAudioScene();
     am->LowQuality();
     EXPECT_EQ(world.application().qualityLevel(), 0);
     am->NormalQuality();

@@ -56,7 +56,7 @@ protected:
                                                         {"LightBlink", 0.3}, {"Clue", 0.6}};
         for (auto [name, seconds] : clips) audio.RegisterClip(engine::AudioClips::Generate(name, seconds));
     }
-    AudioManager* Setup(const std::string& rows = UsualRows(), const std::string& extra = "") {
+    AudioManager* LoadAudioScene(const std::string& rows = UsualRows(), const std::string& extra = "") {
         RegisterClips();
         Load(AudioScene(rows, extra));
         Frames(1);  // the catalogue is built on start

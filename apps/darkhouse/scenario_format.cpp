@@ -1,0 +1,315 @@
+#include "apps/darkhouse/scenario_format.h"
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+
+#include "engine/core/settings_store.h"
+#include "engine/core/strings.h"
+#include "engine/core/type_registry.h"
+
+#ifdef DH_HAS_INPUT
+#include "engine/input/scripted_input.h"
+#endif
+
+namespace darkhouse {
+
+using engine::json;
+
+namespace {
+
+// What a key's value must be.
+enum class V {
+    Any, Text, Path, Bool, Count, Seconds, Number, FrameTime, Seed, Type, Op, Field, Setting, Settings,
+    Input, Vec3, Traces, Paths, Object, Steps, Expectations
+};
+
+struct Shape;
+struct Key {
+    const char* name;
+    V kind;
+    bool required = true;
+    const Shape* shape = nullptr;  // for V::Object
+};
+struct Shape {
+    const char* what;  // "a frames step"
+    std::vector<Key> keys;
+};
+
+// ---- the format ----
+
+const Shape kUntil{"an until condition", {{"log", V::Text}}};
+const Shape kCall{"a call", {{"target", V::Path}, {"component", V::Type}, {"op", V::Op}, {"arg", V::Any, false}}};
+const Shape kSet{"a set", {{"target", V::Path}, {"component", V::Type}, {"field", V::Field}, {"value", V::Any}}};
+const Shape kPlace{"a place", {{"target", V::Path}, {"position", V::Vec3, false}, {"rotation", V::Vec3, false}}};
+
+// Each kind is told by its first key; the order picks the kind when several are present.
+struct Kind {
+    const char* key;
+    Shape shape;
+};
+const std::vector<Kind> kSteps = {
+    {"input", {"an input step", {{"input", V::Input}, {"frames", V::Count}}}},
+    {"frames", {"a frames step", {{"frames", V::Count}}}},
+    {"seconds", {"a seconds step", {{"seconds", V::Seconds}}}},
+    {"until", {"an until step", {{"until", V::Object, true, &kUntil}, {"timeout", V::Seconds}}}},
+    {"call", {"a call step", {{"call", V::Object, true, &kCall}}}},
+    {"set", {"a set step", {{"set", V::Object, true, &kSet}}}},
+    {"place", {"a place step", {{"place", V::Object, true, &kPlace}}}},
+    {"click", {"a click step", {{"click", V::Path}}}},
+    {"dump", {"a dump step", {{"dump", V::Paths}}}},
+    {"expect", {"an expect step", {{"expect", V::Expectations}}}},
+};
+const std::vector<Kind> kExpectations = {
+    {"log", {"a log expectation", {{"log", V::Text}}}},
+    {"noLog", {"a noLog expectation", {{"noLog", V::Text}}}},
+    {"timeScale", {"a timeScale expectation", {{"timeScale", V::Number}}}},
+    {"setting", {"a setting expectation", {{"setting", V::Text}, {"value", V::Setting, false}, {"absent", V::Bool, false}}}},
+    {"exists", {"an exists expectation", {{"target", V::Path}, {"exists", V::Bool}}}},
+    {"activeSelf", {"an activeSelf expectation", {{"target", V::Path}, {"activeSelf", V::Bool}}}},
+    {"component",
+     {"a field expectation", {{"target", V::Path}, {"component", V::Type}, {"field", V::Field}, {"value", V::Any}}}},
+};
+const Shape kScenario{"a scenario",
+                      {{"scenes", V::Text, false}, {"start", V::Text}, {"settings", V::Settings, false},
+                       {"frameTime", V::FrameTime, false}, {"seed", V::Seed, false}, {"traces", V::Traces, false},
+                       {"steps", V::Steps}}};
+
+std::string KeyList(const Shape& s) {
+    std::string out;
+    for (const auto& k : s.keys) out += std::string(out.empty() ? "" : ", ") + k.name;
+    return out + ", comment";
+}
+
+std::string KindList(const std::vector<Kind>& kinds) {
+    std::string out;
+    for (const auto& k : kinds) out += std::string(out.empty() ? "" : ", ") + k.key;
+    return out;
+}
+
+bool IsFloat(const json& j) {
+    if (!j.is_number()) return false;
+    const double d = j.get<double>();
+    return std::isfinite(d) && std::fabs(d) <= double(FLT_MAX);
+}
+
+class Checker {
+public:
+    Checker(const std::string& file, const engine::TypeRegistry& types) : file_(file), types_(types) {}
+
+    std::vector<std::string> Run(const json& doc) {
+        if (!doc.is_object()) {
+            Error("", "a scenario is an object {\"start\": ..., \"steps\": [...]}");
+            return errors_;
+        }
+        // The frame time comes first: the seconds of every step are counted in frames of it.
+        if (doc.contains("frameTime") && CheckValue(doc["frameTime"], V::FrameTime, "/frameTime"))
+            frameTime_ = doc["frameTime"].get<double>();
+        CheckObject(doc, kScenario, "", {"frameTime"});
+        return errors_;
+    }
+
+private:
+    void Error(const std::string& path, const std::string& why) {
+        errors_.push_back(file_ + ": " + (path.empty() ? "/" : path) + ": " + why);
+    }
+
+    void CheckObject(const json& o, const Shape& shape, const std::string& path, std::vector<std::string> skip = {}) {
+        if (!o.is_object()) {
+            Error(path, "expected " + std::string(shape.what) + " {" + KeyList(shape) + "}, found " + engine::codec::Describe(o));
+            return;
+        }
+        for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key() == "comment") continue;
+            bool known = false;
+            for (const auto& k : shape.keys) known = known || it.key() == k.name;
+            if (!known) Error(path + "/" + it.key(), "\"" + it.key() + "\" does not belong in " + shape.what + " (it takes " + KeyList(shape) + ")");
+        }
+        for (const auto& k : shape.keys) {
+            const std::string at = path + "/" + k.name;
+            if (!o.contains(k.name)) {
+                if (k.required) Error(at, std::string(shape.what) + " needs \"" + k.name + "\"");
+                continue;
+            }
+            bool skipped = false;
+            for (const auto& s : skip) skipped = skipped || s == k.name;
+            if (skipped) continue;
+            if (k.kind == V::Object) CheckObject(o[k.name], *k.shape, at);
+            else CheckValue(o[k.name], k.kind, at);
+        }
+        CheckNames(o, shape, path);
+    }
+
+    // Type, operation and field names, once their siblings are known.
+    void CheckNames(const json& o, const Shape& shape, const std::string& path) {
+        if (!o.contains("component") || !o["component"].is_string()) return;
+        const engine::TypeInfo* type = types_.find(o["component"].get<std::string>());
+        if (!type) return;  // reported by CheckValue
+        if (o.contains("op") && o["op"].is_string()) {
+            const std::string op = o["op"].get<std::string>();
+            const json* arg = o.contains("arg") ? &o["arg"] : nullptr;
+            if (!type->FindOp(op, arg)) Error(path + "/op", "unknown operation \"" + op + "\" on " + type->name);
+        }
+        if (o.contains("field") && o["field"].is_string()) {
+            const std::string field = o["field"].get<std::string>();
+            const bool setting = std::string(shape.what) == "a set";
+            const engine::FieldInfo* f = type->FindField(field);
+            if (field == "enabled" || (!setting && field == "type")) return;
+            if (!f) Error(path + "/field", "unknown field \"" + field + "\" of " + type->name);
+            else if (setting && f->readOnly) Error(path + "/field", type->name + "." + field + " is read-only state");
+        }
+    }
+
+    void CheckKind(const json& o, const std::vector<Kind>& kinds, const char* what, const std::string& path) {
+        if (!o.is_object() || o.empty()) {
+            Error(path, std::string("expected ") + what + " object such as {\"" + kinds[0].key + "\": ...}, found " +
+                            engine::codec::Describe(o));
+            return;
+        }
+        for (const auto& k : kinds)
+            if (o.contains(k.key)) {
+                CheckObject(o, k.shape, path);
+                if (std::string(k.key) == "setting" && o.contains("value") == o.contains("absent"))
+                    Error(path, "a setting expectation takes either \"value\" or \"absent\": true");
+                if (std::string(k.key) == "setting" && o.contains("absent") && o["absent"] != json(true))
+                    Error(path + "/absent", "\"absent\" is true when given (use \"value\" for a present key)");
+                return;
+            }
+        std::string first = o.begin().key() == "comment" && o.size() > 1 ? std::next(o.begin()).key() : o.begin().key();
+        Error(path, std::string("unknown ") + what + " \"" + first + "\" (one of " + KindList(kinds) + ")");
+    }
+
+    bool CheckValue(const json& j, V kind, const std::string& at) {
+        auto bad = [&](const std::string& why) {
+            Error(at, why + ", found " + (j.is_primitive() ? j.dump() : engine::codec::Describe(j)));
+            return false;
+        };
+        switch (kind) {
+            case V::Any: return true;
+            case V::Text: return j.is_string() || bad("expected a text");
+            case V::Path:
+                return (j.is_string() && !j.get<std::string>().empty()) || bad("expected a PATH text \"Root/Child\"");
+            case V::Bool: return j.is_boolean() || bad("expected true or false");
+            case V::Count:
+                if (!j.is_number_integer() || (!j.is_number_unsigned() && j.get<std::int64_t>() < 0) ||
+                    j.get<double>() > double(kMaxStepFrames))
+                    return bad("expected a count of frames from 0 to " + std::to_string(kMaxStepFrames));
+                return true;
+            case V::Seconds:
+                if (!IsFloat(j) || j.get<double>() < 0 || FramesFor(j.get<double>(), frameTime_) > kMaxStepFrames)
+                    return bad("expected seconds from 0 to " + engine::FormatNumber(double(kMaxStepFrames) * frameTime_) +
+                               " (" + std::to_string(kMaxStepFrames) + " frames)");
+                return true;
+            case V::Number: return IsFloat(j) || bad("expected a number");
+            case V::FrameTime:
+                if (!j.is_number() || !(j.get<double>() >= kMinFrameTime && j.get<double>() <= kMaxFrameTime))
+                    return bad("expected seconds per frame from 0.0001 to 1");
+                return true;
+            case V::Seed:
+                if (!j.is_number_unsigned() || j.get<std::uint64_t>() > 0xFFFFFFFFull)
+                    return bad("expected a seed from 0 to 4294967295");
+                return true;
+            case V::Type:
+                if (!j.is_string()) return bad("expected a component type name");
+                if (!types_.find(j.get<std::string>())) {
+                    Error(at, "unknown component type \"" + j.get<std::string>() + "\"");
+                    return false;
+                }
+                return true;
+            case V::Op: return j.is_string() || bad("expected an operation name");
+            case V::Field: return j.is_string() || bad("expected a field name");
+            case V::Setting:
+                if (!engine::SettingsStore::ValueFromJson(j))
+                    return bad("expected {\"int\": n}, {\"float\": x} or {\"text\": s} with a value that fits");
+                return true;
+            case V::Settings: {
+                if (!j.is_object()) return bad("expected an object of settings keys");
+                bool ok = true;
+                for (auto it = j.begin(); it != j.end(); ++it) ok = CheckValue(*it, V::Setting, at + "/" + it.key()) && ok;
+                return ok;
+            }
+            case V::Input: {
+#ifdef DH_HAS_INPUT
+                if (std::string e = engine::CheckScriptedInput(j); !e.empty()) {
+                    Error(at, e);
+                    return false;
+                }
+                return true;
+#else
+                Error(at, "input steps need the input module, which this build lacks");
+                return false;
+#endif
+            }
+            case V::Vec3: {
+                if (!j.is_array() || j.size() != 3) return bad("expected [x, y, z]");
+                for (const auto& x : j)
+                    if (!IsFloat(x)) return bad("expected [x, y, z] of numbers");
+                return true;
+            }
+            case V::Traces: {
+                if (!j.is_array()) return bad("expected a list of trace names");
+                bool ok = true;
+                for (size_t i = 0; i < j.size(); ++i)
+                    if (!j[i].is_string() || !IsTraceName(j[i].get<std::string>())) {
+                        std::string names;
+                        for (const auto& n : TraceNames()) names += (names.empty() ? "" : ", ") + n;
+                        Error(at + "/" + std::to_string(i), "unknown trace " + j[i].dump() + " (one of " + names + ")");
+                        ok = false;
+                    }
+                return ok;
+            }
+            case V::Paths: {
+                if (!j.is_array()) return bad("expected a list of PATHs");
+                bool ok = true;
+                for (size_t i = 0; i < j.size(); ++i) ok = CheckValue(j[i], V::Path, at + "/" + std::to_string(i)) && ok;
+                return ok;
+            }
+            case V::Object: return true;
+            case V::Steps: {
+                if (!j.is_array()) return bad("expected an array of steps");
+                for (size_t i = 0; i < j.size(); ++i) CheckKind(j[i], kSteps, "step", at + "/" + std::to_string(i));
+                return true;
+            }
+            case V::Expectations: {
+                if (j.is_array()) {
+                    if (j.empty()) return bad("expected an expectation or a list of them");
+                    for (size_t i = 0; i < j.size(); ++i) CheckKind(j[i], kExpectations, "expectation", at + "/" + std::to_string(i));
+                } else {
+                    CheckKind(j, kExpectations, "expectation", at);
+                }
+                return true;
+            }
+        }
+        return true;
+    }
+
+    const std::string& file_;
+    const engine::TypeRegistry& types_;
+    double frameTime_ = 1.0 / 60.0;
+    std::vector<std::string> errors_;
+};
+
+}  // namespace
+
+const std::vector<std::string>& TraceNames() {
+    static const std::vector<std::string> names = {"scene", "time", "url", "sound", "nav"};
+    return names;
+}
+
+bool IsTraceName(const std::string& name) {
+    for (const auto& n : TraceNames())
+        if (n == name) return true;
+    return false;
+}
+
+long long FramesFor(double seconds, double frameTime) {
+    const double frames = std::ceil(seconds / frameTime - 1e-9);
+    if (!(frames < double(kMaxStepFrames) * 4)) return kMaxStepFrames * 4;  // also catches NaN
+    return frames < 0 ? 0 : (long long)frames;
+}
+
+std::vector<std::string> CheckScenario(const json& doc, const std::string& file, const engine::TypeRegistry& types) {
+    return Checker(file, types).Run(doc);
+}
+
+}  // namespace darkhouse

@@ -1,0 +1,57 @@
+#pragma once
+// The scenario format of the headless runner, described once (kinds of steps and expectations,
+// their keys and value types) and checked as a whole before the first frame runs. Every fault
+// is reported with its JSON path; a scenario that passes the check runs without surprises
+// (no value of a wrong type or out of range reaches the runner).
+//
+// {
+//   "scenes": "folder",          relative to the scenario file; default: the game's scenes
+//   "start": "SceneName",
+//   "settings": {"Activity": {"int": 1}, "Volume": {"float": 0.5}, "Name": {"text": "x"}},
+//   "frameTime": 0.0166667,      real seconds per frame, 0.0001 to 1
+//   "seed": 1,
+//   "traces": ["scene", "sound"],  log channels the expectations rely on (--trace adds more)
+//   "steps": [ ... run in order, each taking effect at the start of a frame ... ]
+// }
+// Steps (each may also hold a "comment"):
+//   {"frames": n}   {"seconds": s}   {"until": {"log": "text"}, "timeout": s}
+//   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
+//   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
+//   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}   (world pose)
+//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h)
+//   {"click": PATH}   {"dump": [PATH, ...]}
+//   {"expect": E} or {"expect": [E, ...]} with E one of
+//     {"log": "text"}              a log line containing text since the previous expect
+//     {"noLog": "text"}            no such line since the previous expect
+//     {"target": PATH, "activeSelf": bool}   {"target": PATH, "exists": bool}
+//     {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}
+//     {"setting": KEY, "value": {"int": n}}  {"setting": KEY, "absent": true}
+//     {"timeScale": x}
+// PATH is "Root/Child" from a scene root, or "Scene:Root/Child". A step runs at most
+// kMaxStepFrames frames.
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+class TypeRegistry;
+}
+
+namespace darkhouse {
+
+constexpr long long kMaxStepFrames = 1000000;
+constexpr double kMinFrameTime = 0.0001, kMaxFrameTime = 1.0;
+
+// The log channels a scenario or --trace may turn on.
+const std::vector<std::string>& TraceNames();
+bool IsTraceName(const std::string& name);
+
+// Checks a whole scenario document; each error reads "file: /json/path: reason". Type,
+// operation and field names are checked against `types`.
+std::vector<std::string> CheckScenario(const nlohmann::json& doc, const std::string& file, const engine::TypeRegistry& types);
+
+// The frames a "seconds" or "timeout" of `seconds` takes at `frameTime` (after the check).
+long long FramesFor(double seconds, double frameTime);
+
+}  // namespace darkhouse
