@@ -7,6 +7,8 @@
 
 #include "apps/darkhouse/checker.h"
 #include "apps/darkhouse/runner.h"
+#include "engine/core/log.h"
+#include "engine/core/settings_store.h"
 #include "tests/engine/core/core_test_support.h"
 
 namespace fs = std::filesystem;
@@ -78,4 +80,156 @@ TEST(Checker, BrokenSceneIsRejectedWithFilePathAndReason) {
 TEST(Checker, SampleScenesAreClean) {
     std::ostringstream out;
     EXPECT_EQ(darkhouse::CheckScenes(kFixtures / "sample", out), 0) << out.str();
+}
+
+// Every malformed scenario is refused before the first frame with the JSON path of each fault;
+// none may end in an exception, an assertion or a run that reports "done" after doing nothing.
+TEST(Runner, EveryFaultOfAScenarioIsReportedWithItsPathBeforeAnythingRuns) {
+    struct Case { const char* steps; const char* error; };
+    const Case cases[] = {
+        {R"({"frames": "x", "comment": 1})", "/steps/0/frames: expected a count of frames from 0 to 1000000"},
+        {R"({"frames": -1})", "/steps/0/frames: expected a count"},
+        {R"({"frames": 2, "click": "HUD/X"})", "/steps/0/click: \"click\" does not belong in a frames step"},
+        {R"({"call": {"target": "Marker", "component": 5, "op": "SetActive"}})",
+         "/steps/0/call/component: expected a component type name, found 5"},
+        {R"({"call": {"target": "Marker", "component": "GameObject", "op": 5}})", "/steps/0/call/op: expected an operation name"},
+        {R"({"call": {"target": "Marker", "component": "GameObject", "op": "Fly"}})",
+         "/steps/0/call/op: unknown operation \"Fly\" on GameObject"},
+        {R"({"call": {"target": "Marker", "component": "NoSuch", "op": "X"}})",
+         "/steps/0/call/component: unknown component type \"NoSuch\""},
+        {R"({"set": {"target": "Loader", "component": "DelayedSceneLoad", "field": 5, "value": 1}})",
+         "/steps/0/set/field: expected a field name"},
+        {R"({"set": {"target": "Loader", "component": "DelayedSceneLoad", "field": "nope", "value": 1}})",
+         "/steps/0/set/field: unknown field \"nope\" of DelayedSceneLoad"},
+        {R"({"expect": {"log": 5}})", "/steps/0/expect/log: expected a text, found 5"},
+        {R"({"expect": {"target": true, "exists": true}})", "/steps/0/expect/target: expected a PATH text"},
+        {R"({"expect": {"target": "Marker", "exists": "yes"}})", "/steps/0/expect/exists: expected true or false"},
+        {R"({"expect": {"setting": "X", "absent": "yes"}})", "/steps/0/expect/absent: expected true or false"},
+        {R"({"expect": {"setting": "X"}})", "/steps/0/expect: a setting expectation takes either \"value\" or \"absent\""},
+        {R"({"expect": {"setting": "X", "value": {"int": 4294967297}}})", "/steps/0/expect/value: expected {\"int\": n}"},
+        {R"({"expect": {"target": "Loader", "component": "DelayedSceneLoad", "field": "scene"}})",
+         "/steps/0/expect/value: a field expectation needs \"value\""},
+        {R"({"expect": {"target": "Marker"}})", "/steps/0/expect: unknown expectation \"target\""},
+        {R"({"expect": []})", "/steps/0/expect: expected an expectation or a list of them"},
+        {R"({"seconds": 1, "input": {}})", "/steps/0/frames: an input step needs \"frames\""},
+        {R"({"seconds": 1, "input": {}})", "/steps/0/seconds: \"seconds\" does not belong in an input step"},
+        {R"({"input": {"keys": ["Shift"]}, "frames": 1})", "/steps/0/input: keys[0]: unknown key \"Shift\""},
+        {R"({"seconds": 1e300})", "/steps/0/seconds: expected seconds from 0 to"},
+        {R"({"until": {"log": "x"}, "timeout": 1e300})", "/steps/0/timeout: expected seconds from 0 to"},
+        {R"({"until": {"log": "x", "extra": 1}, "timeout": 1})", "/steps/0/until/extra: \"extra\" does not belong"},
+        {R"({"place": {"target": "Marker", "position": [0, 1e39, 0]}})", "/steps/0/place/position: expected [x, y, z] of numbers"},
+        {R"({"dump": ["Marker", 3]})", "/steps/0/dump/1: expected a PATH text"},
+        {R"({"jump": 3})", "/steps/0: unknown step \"jump\""},
+        {R"(7)", "/steps/0: expected step object"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.steps);
+        RunResult r = RunText(std::string(R"({"scenes": "@sample", "start": "First", "steps": [)") + c.steps + "]}");
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(std::string("scenario.json: ") + c.error), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("scene load"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("done"), std::string::npos) << r.out;
+    }
+    struct TopCase { const char* doc; const char* error; };
+    const TopCase tops[] = {
+        {R"({"scenes": "@sample", "start": "First", "frameTime": 1e-300, "steps": []})",
+         "/frameTime: expected seconds per frame from 0.0001 to 1"},
+        {R"({"scenes": "@sample", "start": "First", "seed": -1, "steps": []})", "/seed: expected a seed"},
+        {R"({"scenes": "@sample", "start": "First", "traces": ["scene", "bogus"], "steps": []})",
+         "/traces/1: unknown trace \"bogus\" (one of scene, time, url, sound, nav)"},
+        {R"({"scenes": "@sample", "start": "First", "settings": {"Volume": {"float": 1e39}}, "steps": []})",
+         "/settings/Volume: expected {\"int\": n}"},
+        {R"({"scenes": "@sample", "start": 3, "steps": []})", "/start: expected a text"},
+        {R"({"scenes": "@sample", "steps": {}})", "/start: a scenario needs \"start\""},
+        {R"({"scenes": "@sample", "steps": {}})", "/steps: expected an array of steps"},
+        {R"({"start": "First", "start": "Second", "steps": []})", "/start: key \"start\" is written twice"},
+    };
+    for (const auto& c : tops) {
+        SCOPED_TRACE(c.doc);
+        RunResult r = RunText(c.doc);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.out.find(std::string("scenario.json: ") + c.error), std::string::npos) << r.out;
+    }
+    // Deep nesting in a value anywhere is refused by the reader, not the stack.
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "[";
+    RunResult r = RunText(R"({"scenes": "@sample", "start": "First", "steps": [{"dump": )" + deep);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("nested deeper than 256 levels"), std::string::npos) << r.out.substr(0, 500);
+}
+
+TEST(Runner, FailuresNameTheStepAsAReaderCountsIt) {
+    RunResult r = RunText(R"({"scenes": "@sample", "start": "First", "steps": [
+        {"frames": 1}, {"expect": {"target": "Nowhere", "activeSelf": true}}]})");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("fail step 2 (/steps/1): expect: no object at \"Nowhere\""), std::string::npos) << r.out;
+}
+
+TEST(Runner, TracesComeFromTheScenarioAndTheCommandLineOnlyAddsMore) {
+    const std::string text = R"({"scenes": "@sample", "start": "First", "traces": ["scene"], "steps": [
+        {"expect": {"log": "load First"}}, {"frames": 1}]})";
+    RunResult r = RunText(text);
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("frame 0 scene load First"), std::string::npos) << r.out;
+    r = RunText(text, {"time"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("scene load First"), std::string::npos) << r.out;
+    r = RunText(text, {"bogus"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find("unknown trace \"bogus\""), std::string::npos) << r.out;
+}
+
+TEST(Runner, SettingsLiveInAPrivateStoreUnlessAFileIsNamed) {
+    coretest::TempDir dir;
+    const fs::path scenario = dir.Write("s.scenario.json", R"({"scenes": ")" + (kFixtures / "sample").string() +
+                                                               R"(", "start": "First", "settings": {"Activity": {"int": 3}},
+        "steps": [{"frames": 2}]})");
+    darkhouse::RunnerOptions opt;
+    std::ostringstream out, err;
+    EXPECT_EQ(darkhouse::RunScenario(scenario, opt, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), "");
+    EXPECT_NE(out.str().find("done 1 steps"), std::string::npos);
+    // Named: the store is that file, written by the end of the run.
+    opt.settingsFile = dir.path() / "mine.json";
+    EXPECT_EQ(darkhouse::RunScenario(scenario, opt, out, err), 0) << err.str();
+    engine::Log log;
+    engine::SettingsStore back;
+    back.Open(opt.settingsFile, log);
+    EXPECT_EQ(back.GetInt("Activity"), 3);
+    // Unwritable: said once, with the reason, and the run fails.
+    dir.Write("blocker", "x");
+    opt.settingsFile = dir.path() / "blocker" / "settings.json";
+    std::ostringstream out2, err2;
+    EXPECT_EQ(darkhouse::RunScenario(scenario, opt, out2, err2), 1);
+    EXPECT_NE(err2.str().find("fail: the settings could not be saved: cannot make the folder"), std::string::npos) << err2.str();
+    const std::string log2 = out2.str();
+    const std::string line = "error Settings could not be saved";
+    ASSERT_NE(log2.find(line), std::string::npos) << log2;
+    EXPECT_EQ(log2.find(line, log2.find(line) + 1), std::string::npos) << log2;
+    EXPECT_FALSE(fs::exists(dir.path() / "blocker" / "settings.json.tmp"));
+}
+
+TEST(Checker, ScenesAreTheJsonFilesWithASceneKeyAndFindTheirPrefabsBesideThem) {
+    // The whole fixture tree: prefabs of frame/ resolve from frame/, scenarios and other JSON
+    // files are not scenes, and only the broken fixtures report errors.
+    std::ostringstream out, err;
+    EXPECT_EQ(darkhouse::CheckScenes(kFixtures, out, err), 1);
+    EXPECT_EQ(err.str().find("scenario"), std::string::npos) << err.str();
+    std::istringstream lines(err.str());
+    for (std::string l; std::getline(lines, l);)
+        EXPECT_TRUE(l.find("/broken/") != std::string::npos || l.find("/room_broken/") != std::string::npos) << l;
+    // One file: a scene is checked, anything else is said not to be one.
+    std::ostringstream one;
+    EXPECT_EQ(darkhouse::CheckScenes(kFixtures / "frame" / "ToonGameplay.json", one), 0) << one.str();
+    EXPECT_NE(one.str().find("1 scene file checked, 0 errors"), std::string::npos) << one.str();
+    std::ostringstream other;
+    EXPECT_EQ(darkhouse::CheckScenes(fs::path(DARKHOUSE_SOURCE_DIR) / "CMakePresets.json", other), 1);
+    EXPECT_NE(other.str().find("not a scene file"), std::string::npos) << other.str();
+    // A folder of other JSON files has no scenes and no errors.
+    coretest::TempDir dir;
+    dir.Write("tool.json", R"({"version": 6})");
+    dir.Write("build/compile_commands.json", "[]");
+    std::ostringstream none;
+    EXPECT_EQ(darkhouse::CheckScenes(dir.path(), none), 0) << none.str();
+    EXPECT_NE(none.str().find("0 scene files checked, 0 errors"), std::string::npos) << none.str();
 }
