@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/audio/audio_source.h"
+#include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
 
@@ -69,12 +68,8 @@ std::shared_ptr<const AudioClip> Audio::LoadClip(const std::string& name) {
 
 std::vector<std::string> Audio::LoadCatalogue(const std::filesystem::path& file) {
     std::vector<std::string> errors;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {file.string() + ": cannot be read"};
-    std::stringstream ss;
-    ss << in.rdbuf();
     json doc;
-    if (!SceneLoader::Parse(ss.str(), file.string(), doc, errors)) return errors;
+    if (!ReadJsonFile(file, doc, errors, SceneLoader::Limits())) return errors;
 
     ReadContext ctx(world().types(), file.string());
     std::vector<std::shared_ptr<AudioClip>> found;
