@@ -10,7 +10,6 @@
 
 #include "apps/darkhouse/scenario_format.h"
 #include "engine/core/json_text.h"
-
 #include "engine/core/scene_loader.h"
 #include "engine/core/strings.h"
 #include "engine/core/type_registry.h"
