@@ -1,8 +1,11 @@
 // The main menu's and the in-game settings sliders, and the level-selection display.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <sstream>
 #include <string>
 
+#include "apps/darkhouse/checker.h"
 #include "engine/audio/audio.h"
 #include "engine/character/first_person_controller.h"
 #include "engine/ui/slider.h"
@@ -47,6 +50,19 @@ TEST_F(AudioTest, FirstRunStoresTheDefaultsShowsThemAndLoopsTheMusic) {
     EXPECT_FLOAT_EQ(world.get<engine::Audio>().masterVolume(), 1.0f);
 }
 
+TEST_F(AudioTest, MusicRequestedByAComponentStartingBeforeTheManagerPlays) {
+    RegisterClips();
+    std::string scene = testing::AudioScene(testing::UsualRows());
+    const std::string objects = "\"objects\": [";
+    // The menu's objects first, so the menu starts before the audio manager.
+    scene.insert(scene.find(objects) + objects.size(), kMenu.substr(1) + ",");
+    Load(scene);
+    Frames(1);
+    EXPECT_TRUE(Channel("Bg")->isPlaying());
+    EXPECT_FALSE(Logged("no clip"));
+    EXPECT_FALSE(Logged("twice"));
+}
+
 TEST_F(AudioTest, WithoutAnAudioManagerTheVolumeSliderKeepsAndStoresItsSceneValue) {
     Load(R"({ "scene": "Menu", "objects": [ { "name": "Empty" })" + kMenu + "]}");
     Frames(1);
@@ -59,6 +75,9 @@ TEST_F(AudioTest, WithoutAnAudioManagerTheVolumeSliderKeepsAndStoresItsSceneValu
 TEST_F(AudioTest, TheVolumeSliderSetsTheMusicMasterAndFirstEffectChannelOnly) {
     world.settings().SetFloat("Volume", 0.9f);
     Setup(testing::UsualRows(), kMenu);
+    // As after a restart: the music follows the stored volume, the master volume is full.
+    EXPECT_FLOAT_EQ(Channel("Bg")->volume, 0.9f);
+    EXPECT_FLOAT_EQ(world.get<engine::Audio>().masterVolume(), 1.0f);
     Channel("Fx2")->volume = 0.8f;
     Get<engine::Slider>("Volume")->SetValue(0.4f);
     EXPECT_FLOAT_EQ(Channel("Bg")->volume, 0.4f);
@@ -147,6 +166,12 @@ TEST_F(LevelSelectionTest, AssignUIValuesBindsByChildOrderAndTheCheckerCatchesAM
         << errors[0];
     EXPECT_NE(errors[0].find("it is \"Lock\""), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("child 1 must be its lockImg"), std::string::npos) << errors[1];
+}
+
+TEST(MenusFixture, IsClean) {
+    std::ostringstream out;
+    EXPECT_EQ(darkhouse::CheckScenes(std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures" / "menus", out), 0)
+        << out.str();
 }
 
 }  // namespace
