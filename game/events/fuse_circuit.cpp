@@ -37,7 +37,8 @@ void FuseCircuit::SetItemBtn(Pick* pick) {
             return;
         }
         tweens.Rotate(BreakerObject->transform(), on, kChaseSeconds)
-            .OnComplete(engine::Guarded(this, [by = engine::Ref<Pick>(pick)](FuseCircuit& f) { f.EndChase(by.get()); }));
+            .OnComplete(
+                engine::Guarded(this, [by = engine::Ref<Pick>(pick)](FuseCircuit& f) { f.EndChase(by.get()); }));
         return;
     }
     interactables::SetItemBtn(pick);

@@ -10,8 +10,8 @@
 
 namespace {
 
-const std::vector<std::string> kOrder = {"common", "sound_light", "frame", "hud",    "level",
-                                         "camera", "interaction", "story", "ai",     "events"};
+const std::vector<std::string> kOrder = {"common", "sound_light", "frame", "hud", "level",
+                                         "camera", "interaction", "story", "ai",  "events"};
 
 int Rank(const std::string& folder) {
     auto it = std::find(kOrder.begin(), kOrder.end(), folder);
