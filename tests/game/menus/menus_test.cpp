@@ -36,7 +36,7 @@ const std::string kGameplay = R"(,
         "VolumeSlider": { "ref": "Volume" } } ] })";
 
 TEST_F(AudioTest, FirstRunStoresTheDefaultsShowsThemAndLoopsTheMusic) {
-    Setup(testing::UsualRows(), kMenu);
+    LoadAudioScene(testing::UsualRows(), kMenu);
     EXPECT_FLOAT_EQ(world.settings().GetFloat("Senstivity", -1), 2.0f);
     EXPECT_FLOAT_EQ(world.settings().GetFloat("Volume", -1), 1.0f);
     EXPECT_FLOAT_EQ(Get<engine::Slider>("Sensitivity")->value(), 2.0f);
@@ -74,7 +74,7 @@ TEST_F(AudioTest, WithoutAnAudioManagerTheVolumeSliderKeepsAndStoresItsSceneValu
 
 TEST_F(AudioTest, TheVolumeSliderSetsTheMusicMasterAndFirstEffectChannelOnly) {
     world.settings().SetFloat("Volume", 0.9f);
-    Setup(testing::UsualRows(), kMenu);
+    LoadAudioScene(testing::UsualRows(), kMenu);
     // As after a restart: the music follows the stored volume, the master volume is full.
     EXPECT_FLOAT_EQ(Channel("Bg")->volume, 0.9f);
     EXPECT_FLOAT_EQ(world.get<engine::Audio>().masterVolume(), 1.0f);
@@ -92,7 +92,7 @@ TEST_F(AudioTest, TheVolumeSliderSetsTheMusicMasterAndFirstEffectChannelOnly) {
 
 TEST_F(AudioTest, TheInGameSensitivitySliderReachesTheControllerAtOnce) {
     world.settings().SetFloat("Senstivity", 1.5f);
-    Setup(testing::UsualRows(), kGameplay);
+    LoadAudioScene(testing::UsualRows(), kGameplay);
     auto* fpc = Get<engine::FirstPersonController>("Player");
     EXPECT_FLOAT_EQ(fpc->lookSensitivity(), 1.5f);  // from the game manager's start
     Get<engine::Slider>("Sensitivity")->SetValue(3.5f);

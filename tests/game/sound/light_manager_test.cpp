@@ -29,7 +29,7 @@ class LightTest : public AudioTest {
 protected:
     LightManager* Open(int n) {
         world.log().EnableTrace("sound");
-        Setup(testing::UsualRows(), Lights(n));
+        LoadAudioScene(testing::UsualRows(), Lights(n));
         return Get<LightManager>("Lights");
     }
     bool On(int i) { return Find("L" + std::to_string(i))->activeSelf(); }
@@ -167,7 +167,7 @@ TEST_F(LightTest, AmbientFollowsHandleLightsSetlightAndAdjustIntensity) {
 
 TEST_F(LightTest, EmissionGlowsWhileTheLampIsActiveOnItsOwnMaterialOnly) {
     world.log().EnableTrace("sound");
-    Setup(testing::UsualRows(), R"(,
+    LoadAudioScene(testing::UsualRows(), R"(,
     { "name": "Lamp", "components": [ { "type": "MeshRenderer", "mesh": "Sphere", "materials": ["Glass"] },
                                       { "type": "LightEmission", "targetRenderer": { "ref": "Lamp" } } ] },
     { "name": "Other", "components": [ { "type": "MeshRenderer", "mesh": "Sphere", "materials": ["Glass"] } ] })");
