@@ -304,9 +304,22 @@ private:
     };
     const Prefab* LoadPrefab(const fs::path& file, const std::string& rel) {
         if (auto cached = cache_.find(file.string()); cached != cache_.end()) return &cached->second;
+        // A prefab that failed is not read again: a scene may use it thousands of times.
+        if (auto failed = failed_.find(file.string()); failed != failed_.end()) {
+            ctx_.Error("prefab " + rel + " " + failed->second);
+            return nullptr;
+        }
+        const size_t errorsBefore = ctx_.errors.size();
+        const Prefab* made = ReadPrefab(file, rel);
+        if (!made) failed_.emplace(file.string(), ctx_.errors.size() > errorsBefore ? "has errors (reported at its first use)" : "cannot be used");
+        return made;
+    }
+
+    const Prefab* ReadPrefab(const fs::path& file, const std::string& rel) {
         std::string text, why;
         if (!ReadTextFile(file, SceneLoader::kMaxFileBytes, text, why)) {
             ctx_.Error("prefab " + rel + " " + why);
+            failed_.emplace(file.string(), why);
             return nullptr;
         }
         Prefab made;
@@ -369,6 +382,7 @@ private:
     const fs::path& folder_;
     ReadContext& ctx_;
     std::unordered_map<std::string, Prefab> cache_;
+    std::unordered_map<std::string, std::string> failed_;  // file -> why it cannot be used
     int prefabDepth_ = 0;
     std::size_t objects_ = 0, instances_ = 0, expandedBytes_ = 0;
     bool aborted_ = false;

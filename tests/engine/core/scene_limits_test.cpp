@@ -128,6 +128,15 @@ TEST_F(PrefabLimits, PrefabsThatAreNotPlainFilesAreRefusedAtTheirPath) {
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/endless.json is not a regular file")));
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/2/prefab: prefab prefabs/huge.json is larger than 16 MB")))
         << Join(r.errors);
+    // A prefab that failed is reported at every use without being read again.
+    dir.Write("prefabs/broken.json", R"({"name": "B", "components": [)");
+    r = world.scenes().LoadSceneFromText(R"({"objects": [
+      {"prefab": "prefabs/huge.json"}, {"prefab": "prefabs/huge.json"}, {"prefab": "prefabs/broken.json"},
+      {"prefab": "prefabs/broken.json"}]})", "t.json");
+    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/huge.json is larger than 16 MB")));
+    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/2/prefab: in prefab prefabs/broken.json: ")));
+    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/3/prefab: prefab prefabs/broken.json has errors")))
+        << Join(r.errors);
 }
 
 TEST_F(PrefabLimits, AScenePathThatIsNotAPlainFileIsRefused) {
