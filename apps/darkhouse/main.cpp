@@ -56,7 +56,11 @@ int Run(const std::vector<std::string>& args) {
             if (!hasValue) return Usage("--trace needs a value: trace names, comma-separated");
             for (auto& t : engine::Split(args[++i], ',')) {
                 if (t.empty()) continue;
-                if (!darkhouse::IsTraceName(t)) return Usage("unknown trace \"" + t + "\" (one of scene, time, url, sound, nav)");
+                if (!darkhouse::IsTraceName(t)) {
+                    std::string names;
+                    for (const auto& n : darkhouse::TraceNames()) names += (names.empty() ? "" : ", ") + n;
+                    return Usage("unknown trace \"" + t + "\" (one of " + names + ")");
+                }
                 opt.traces.push_back(t);
             }
         } else if (a == "--settings") {
