@@ -32,7 +32,8 @@ int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err) {
     const bool single = st.type() == fs::file_type::regular;
     if (!single && st.type() != fs::file_type::directory) {
         err << "error " << path.string() << ": "
-            << (st.type() == fs::file_type::not_found ? "no such file or folder" : "not a scene file or a folder") << "\n";
+            << (st.type() == fs::file_type::not_found ? "no such file or folder" : "not a scene file or a folder")
+            << "\n";
         return 2;
     }
     engine::TypeRegistry types;

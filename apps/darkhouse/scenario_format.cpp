@@ -20,8 +20,27 @@ namespace {
 
 // What a key's value must be.
 enum class V {
-    Any, Text, Path, Bool, Count, Seconds, Number, FrameTime, Seed, Type, Op, Field, Setting, Settings,
-    Input, Vec3, Traces, Paths, Object, Steps, Expectations
+    Any,
+    Text,
+    Path,
+    Bool,
+    Count,
+    Seconds,
+    Number,
+    FrameTime,
+    Seed,
+    Type,
+    Op,
+    Field,
+    Setting,
+    Settings,
+    Input,
+    Vec3,
+    Traces,
+    Paths,
+    Object,
+    Steps,
+    Expectations
 };
 
 struct Shape;
@@ -64,15 +83,20 @@ const std::vector<Kind> kExpectations = {
     {"log", {"a log expectation", {{"log", V::Text}}}},
     {"noLog", {"a noLog expectation", {{"noLog", V::Text}}}},
     {"timeScale", {"a timeScale expectation", {{"timeScale", V::Number}}}},
-    {"setting", {"a setting expectation", {{"setting", V::Text}, {"value", V::Setting, false}, {"absent", V::Bool, false}}}},
+    {"setting",
+     {"a setting expectation", {{"setting", V::Text}, {"value", V::Setting, false}, {"absent", V::Bool, false}}}},
     {"exists", {"an exists expectation", {{"target", V::Path}, {"exists", V::Bool}}}},
     {"activeSelf", {"an activeSelf expectation", {{"target", V::Path}, {"activeSelf", V::Bool}}}},
     {"component",
      {"a field expectation", {{"target", V::Path}, {"component", V::Type}, {"field", V::Field}, {"value", V::Any}}}},
 };
 const Shape kScenario{"a scenario",
-                      {{"scenes", V::Text, false}, {"start", V::Text}, {"settings", V::Settings, false},
-                       {"frameTime", V::FrameTime, false}, {"seed", V::Seed, false}, {"traces", V::Traces, false},
+                      {{"scenes", V::Text, false},
+                       {"start", V::Text},
+                       {"settings", V::Settings, false},
+                       {"frameTime", V::FrameTime, false},
+                       {"seed", V::Seed, false},
+                       {"traces", V::Traces, false},
                        {"steps", V::Steps}}};
 
 std::string KeyList(const Shape& s) {
@@ -116,14 +140,17 @@ private:
 
     void CheckObject(const json& o, const Shape& shape, const std::string& path, std::vector<std::string> skip = {}) {
         if (!o.is_object()) {
-            Error(path, "expected " + std::string(shape.what) + " {" + KeyList(shape) + "}, found " + engine::codec::Describe(o));
+            Error(path, "expected " + std::string(shape.what) + " {" + KeyList(shape) + "}, found " +
+                            engine::codec::Describe(o));
             return;
         }
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (it.key() == "comment") continue;
             bool known = false;
             for (const auto& k : shape.keys) known = known || it.key() == k.name;
-            if (!known) Error(path + "/" + it.key(), "\"" + it.key() + "\" does not belong in " + shape.what + " (it takes " + KeyList(shape) + ")");
+            if (!known)
+                Error(path + "/" + it.key(),
+                      "\"" + it.key() + "\" does not belong in " + shape.what + " (it takes " + KeyList(shape) + ")");
         }
         for (const auto& k : shape.keys) {
             const std::string at = path + "/" + k.name;
@@ -134,8 +161,10 @@ private:
             bool skipped = false;
             for (const auto& s : skip) skipped = skipped || s == k.name;
             if (skipped) continue;
-            if (k.kind == V::Object) CheckObject(o[k.name], *k.shape, at);
-            else CheckValue(o[k.name], k.kind, at);
+            if (k.kind == V::Object)
+                CheckObject(o[k.name], *k.shape, at);
+            else
+                CheckValue(o[k.name], k.kind, at);
         }
         CheckNames(o, shape, path);
     }
@@ -155,8 +184,10 @@ private:
             const bool setting = std::string(shape.what) == "a set";
             const engine::FieldInfo* f = type->FindField(field);
             if (field == "enabled" || (!setting && field == "type")) return;
-            if (!f) Error(path + "/field", "unknown field \"" + field + "\" of " + type->name);
-            else if (setting && f->readOnly) Error(path + "/field", type->name + "." + field + " is read-only state");
+            if (!f)
+                Error(path + "/field", "unknown field \"" + field + "\" of " + type->name);
+            else if (setting && f->readOnly)
+                Error(path + "/field", type->name + "." + field + " is read-only state");
         }
     }
 
@@ -185,11 +216,14 @@ private:
             return false;
         };
         switch (kind) {
-            case V::Any: return true;
-            case V::Text: return j.is_string() || bad("expected a text");
+            case V::Any:
+                return true;
+            case V::Text:
+                return j.is_string() || bad("expected a text");
             case V::Path:
                 return (j.is_string() && !j.get<std::string>().empty()) || bad("expected a PATH text \"Root/Child\"");
-            case V::Bool: return j.is_boolean() || bad("expected true or false");
+            case V::Bool:
+                return j.is_boolean() || bad("expected true or false");
             case V::Count:
                 if (!j.is_number_integer() || (!j.is_number_unsigned() && j.get<std::int64_t>() < 0) ||
                     j.get<double>() > double(kMaxStepFrames))
@@ -197,10 +231,12 @@ private:
                 return true;
             case V::Seconds:
                 if (!IsFloat(j) || j.get<double>() < 0 || FramesFor(j.get<double>(), frameTime_) > kMaxStepFrames)
-                    return bad("expected seconds from 0 to " + engine::FormatNumber(double(kMaxStepFrames) * frameTime_) +
-                               " (" + std::to_string(kMaxStepFrames) + " frames)");
+                    return bad("expected seconds from 0 to " +
+                               engine::FormatNumber(double(kMaxStepFrames) * frameTime_) + " (" +
+                               std::to_string(kMaxStepFrames) + " frames)");
                 return true;
-            case V::Number: return IsFloat(j) || bad("expected a number");
+            case V::Number:
+                return IsFloat(j) || bad("expected a number");
             case V::FrameTime:
                 if (!j.is_number() || !(j.get<double>() >= kMinFrameTime && j.get<double>() <= kMaxFrameTime))
                     return bad("expected seconds per frame from 0.0001 to 1");
@@ -216,8 +252,10 @@ private:
                     return false;
                 }
                 return true;
-            case V::Op: return j.is_string() || bad("expected an operation name");
-            case V::Field: return j.is_string() || bad("expected a field name");
+            case V::Op:
+                return j.is_string() || bad("expected an operation name");
+            case V::Field:
+                return j.is_string() || bad("expected a field name");
             case V::Setting:
                 if (!engine::SettingsStore::ValueFromJson(j))
                     return bad("expected {\"int\": n}, {\"float\": x} or {\"text\": s} with a value that fits");
@@ -225,7 +263,8 @@ private:
             case V::Settings: {
                 if (!j.is_object()) return bad("expected an object of settings keys");
                 bool ok = true;
-                for (auto it = j.begin(); it != j.end(); ++it) ok = CheckValue(*it, V::Setting, at + "/" + it.key()) && ok;
+                for (auto it = j.begin(); it != j.end(); ++it)
+                    ok = CheckValue(*it, V::Setting, at + "/" + it.key()) && ok;
                 return ok;
             }
             case V::Input: {
@@ -261,10 +300,12 @@ private:
             case V::Paths: {
                 if (!j.is_array()) return bad("expected a list of PATHs");
                 bool ok = true;
-                for (size_t i = 0; i < j.size(); ++i) ok = CheckValue(j[i], V::Path, at + "/" + std::to_string(i)) && ok;
+                for (size_t i = 0; i < j.size(); ++i)
+                    ok = CheckValue(j[i], V::Path, at + "/" + std::to_string(i)) && ok;
                 return ok;
             }
-            case V::Object: return true;
+            case V::Object:
+                return true;
             case V::Steps: {
                 if (!j.is_array()) return bad("expected an array of steps");
                 for (size_t i = 0; i < j.size(); ++i) CheckKind(j[i], kSteps, "step", at + "/" + std::to_string(i));
@@ -273,7 +314,8 @@ private:
             case V::Expectations: {
                 if (j.is_array()) {
                     if (j.empty()) return bad("expected an expectation or a list of them");
-                    for (size_t i = 0; i < j.size(); ++i) CheckKind(j[i], kExpectations, "expectation", at + "/" + std::to_string(i));
+                    for (size_t i = 0; i < j.size(); ++i)
+                        CheckKind(j[i], kExpectations, "expectation", at + "/" + std::to_string(i));
                 } else {
                     CheckKind(j, kExpectations, "expectation", at);
                 }

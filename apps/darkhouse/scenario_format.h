@@ -49,7 +49,8 @@ bool IsTraceName(const std::string& name);
 
 // Checks a whole scenario document; each error reads "file: /json/path: reason". Type,
 // operation and field names are checked against `types`.
-std::vector<std::string> CheckScenario(const nlohmann::json& doc, const std::string& file, const engine::TypeRegistry& types);
+std::vector<std::string> CheckScenario(const nlohmann::json& doc, const std::string& file,
+                                       const engine::TypeRegistry& types);
 
 // The frames a "seconds" or "timeout" of `seconds` takes at `frameTime` (after the check).
 long long FramesFor(double seconds, double frameTime);

@@ -12,7 +12,8 @@ namespace engine {
 namespace fs = std::filesystem;
 
 std::string DescribeBytes(std::size_t bytes) {
-    if (bytes >= (std::size_t(1) << 20) && bytes % (std::size_t(1) << 20) == 0) return std::to_string(bytes >> 20) + " MB";
+    if (bytes >= (std::size_t(1) << 20) && bytes % (std::size_t(1) << 20) == 0)
+        return std::to_string(bytes >> 20) + " MB";
     if (bytes >= 1024 && bytes % 1024 == 0) return std::to_string(bytes >> 10) + " KB";
     return std::to_string(bytes) + " bytes";
 }
@@ -25,11 +26,20 @@ bool ReadTextFile(const fs::path& path, std::size_t maxBytes, std::string& text,
         why = "cannot be read (" + (ec ? ec.message() : std::string("no such file")) + ")";
         return false;
     }
-    if (st.type() == fs::file_type::directory) { why = "is a folder, not a file"; return false; }
-    if (st.type() != fs::file_type::regular) { why = "is not a regular file"; return false; }
+    if (st.type() == fs::file_type::directory) {
+        why = "is a folder, not a file";
+        return false;
+    }
+    if (st.type() != fs::file_type::regular) {
+        why = "is not a regular file";
+        return false;
+    }
     const std::string tooLarge = "is larger than " + DescribeBytes(maxBytes);
     const auto size = fs::file_size(path, ec);
-    if (!ec && size > maxBytes) { why = tooLarge; return false; }
+    if (!ec && size > maxBytes) {
+        why = tooLarge;
+        return false;
+    }
     errno = 0;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -42,9 +52,17 @@ bool ReadTextFile(const fs::path& path, std::size_t maxBytes, std::string& text,
     while (in) {
         in.read(buf, sizeof buf);
         text.append(buf, std::size_t(in.gcount()));
-        if (text.size() > maxBytes) { text.clear(); why = tooLarge; return false; }
+        if (text.size() > maxBytes) {
+            text.clear();
+            why = tooLarge;
+            return false;
+        }
     }
-    if (in.bad()) { text.clear(); why = "cannot be read (read error)"; return false; }
+    if (in.bad()) {
+        text.clear();
+        why = "cannot be read (read error)";
+        return false;
+    }
     return true;
 }
 
@@ -72,8 +90,10 @@ public:
             } else if (c == ',') {
                 if (stack_.empty()) return true;
                 Frame& f = stack_.back();
-                if (f.object) f.wantKey = true;
-                else ++f.index;
+                if (f.object)
+                    f.wantKey = true;
+                else
+                    ++f.index;
                 ++i_;
             } else if (c == ':') {
                 ++i_;
@@ -85,17 +105,20 @@ public:
                     Frame& f = stack_.back();
                     f.wantKey = false;
                     if (!f.keys.insert(str).second)
-                        return Fail(file_ + ": " + Path(&str) + ": key \"" + str + "\" is written twice in one object (" +
-                                    Where(start) + ")");
+                        return Fail(file_ + ": " + Path(&str) + ": key \"" + str +
+                                    "\" is written twice in one object (" + Where(start) + ")");
                     f.key = std::move(str);
                 }
             } else if (c == '-' || (c >= '0' && c <= '9')) {
                 const std::size_t start = i_;
-                while (i_ < s_.size() && ((s_[i_] != 0 && std::strchr("+-.eE", s_[i_])) || (s_[i_] >= '0' && s_[i_] <= '9'))) ++i_;
+                while (i_ < s_.size() &&
+                       ((s_[i_] != 0 && std::strchr("+-.eE", s_[i_])) || (s_[i_] >= '0' && s_[i_] <= '9')))
+                    ++i_;
                 const std::string num = s_.substr(start, i_ - start);
                 const double d = std::strtod(num.c_str(), nullptr);
                 if (std::isinf(d))
-                    return Fail(file_ + ": " + Path(nullptr) + ": the number " + num + " is too large (" + Where(start) + ")");
+                    return Fail(file_ + ": " + Path(nullptr) + ": the number " + num + " is too large (" +
+                                Where(start) + ")");
             } else if (c >= 'a' && c <= 'z') {
                 while (i_ < s_.size() && s_[i_] >= 'a' && s_[i_] <= 'z') ++i_;
             } else {
@@ -123,8 +146,11 @@ private:
     std::string Where(std::size_t at) const {
         std::size_t line = 1, col = 1;
         for (std::size_t k = 0; k < at && k < s_.size(); ++k) {
-            if (s_[k] == '\n') { ++line; col = 1; }
-            else ++col;
+            if (s_[k] == '\n') {
+                ++line;
+                col = 1;
+            } else
+                ++col;
         }
         return "line " + std::to_string(line) + ", column " + std::to_string(col);
     }
@@ -150,7 +176,10 @@ private:
     bool SkipSpace() {
         while (i_ < s_.size()) {
             const char c = s_[i_];
-            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') { ++i_; continue; }
+            if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
+                ++i_;
+                continue;
+            }
             if (c == '/' && lim_.comments && i_ + 1 < s_.size()) {
                 if (s_[i_ + 1] == '/') {
                     while (i_ < s_.size() && s_[i_] != '\n') ++i_;
@@ -169,13 +198,20 @@ private:
     }
 
     static void AppendUtf8(std::string& out, unsigned cp) {
-        if (cp < 0x80) out += char(cp);
-        else if (cp < 0x800) { out += char(0xC0 | (cp >> 6)); out += char(0x80 | (cp & 0x3F)); }
-        else if (cp < 0x10000) {
-            out += char(0xE0 | (cp >> 12)); out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+        if (cp < 0x80)
+            out += char(cp);
+        else if (cp < 0x800) {
+            out += char(0xC0 | (cp >> 6));
+            out += char(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += char(0xE0 | (cp >> 12));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
         } else {
-            out += char(0xF0 | (cp >> 18)); out += char(0x80 | ((cp >> 12) & 0x3F));
-            out += char(0x80 | ((cp >> 6) & 0x3F)); out += char(0x80 | (cp & 0x3F));
+            out += char(0xF0 | (cp >> 18));
+            out += char(0x80 | ((cp >> 12) & 0x3F));
+            out += char(0x80 | ((cp >> 6) & 0x3F));
+            out += char(0x80 | (cp & 0x3F));
         }
     }
 
@@ -185,10 +221,14 @@ private:
         for (std::size_t k = at; k < at + 4; ++k) {
             const char h = s_[k];
             v <<= 4;
-            if (h >= '0' && h <= '9') v |= unsigned(h - '0');
-            else if (h >= 'a' && h <= 'f') v |= unsigned(h - 'a' + 10);
-            else if (h >= 'A' && h <= 'F') v |= unsigned(h - 'A' + 10);
-            else return false;
+            if (h >= '0' && h <= '9')
+                v |= unsigned(h - '0');
+            else if (h >= 'a' && h <= 'f')
+                v |= unsigned(h - 'a' + 10);
+            else if (h >= 'A' && h <= 'F')
+                v |= unsigned(h - 'A' + 10);
+            else
+                return false;
         }
         return true;
     }
@@ -198,17 +238,34 @@ private:
         ++i_;
         while (i_ < s_.size()) {
             const char c = s_[i_];
-            if (c == '"') { ++i_; return true; }
-            if (c != '\\') { out += c; ++i_; continue; }
+            if (c == '"') {
+                ++i_;
+                return true;
+            }
+            if (c != '\\') {
+                out += c;
+                ++i_;
+                continue;
+            }
             if (i_ + 1 >= s_.size()) return false;
             const char e = s_[i_ + 1];
             i_ += 2;
             switch (e) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case 'r': out += '\r'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
                 case 'u': {
                     unsigned cp = 0;
                     if (!Hex4(i_, cp)) return false;
@@ -222,7 +279,9 @@ private:
                     AppendUtf8(out, cp);
                     break;
                 }
-                default: out += e; break;
+                default:
+                    out += e;
+                    break;
             }
         }
         return false;
@@ -257,7 +316,8 @@ bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::j
     }
 }
 
-bool ReadJsonFile(const fs::path& path, nlohmann::json& out, std::vector<std::string>& errors, const JsonLimits& limits) {
+bool ReadJsonFile(const fs::path& path, nlohmann::json& out, std::vector<std::string>& errors,
+                  const JsonLimits& limits) {
     std::string text, why;
     if (!ReadTextFile(path, limits.maxBytes, text, why)) {
         errors.push_back(path.string() + ": " + why);

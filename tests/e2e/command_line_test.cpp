@@ -19,7 +19,8 @@ struct Outcome {
 Outcome Program(const std::string& args) {
     coretest::TempDir dir;
     const fs::path out = dir.path() / "out", err = dir.path() / "err";
-    const std::string cmd = std::string("'") + DARKHOUSE_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+    const std::string cmd =
+        std::string("'") + DARKHOUSE_PROGRAM + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "'";
     const int status = std::system(cmd.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, coretest::ReadAll(out), coretest::ReadAll(err)};
 }
@@ -37,8 +38,12 @@ TEST(CommandLine, HelpAfterACommandPrintsTheUsageAndSucceeds) {
 }
 
 TEST(CommandLine, BadOptionsAreErrorsOnStderr) {
-    const std::string scenario = (fs::path(DARKHOUSE_SOURCE_DIR) / "tests/fixtures/sample/handover.scenario.json").string();
-    struct Case { std::string args; const char* error; };
+    const std::string scenario =
+        (fs::path(DARKHOUSE_SOURCE_DIR) / "tests/fixtures/sample/handover.scenario.json").string();
+    struct Case {
+        std::string args;
+        const char* error;
+    };
     const Case cases[] = {
         {"run " + scenario + " --trace bogus", "unknown trace \"bogus\""},
         {"run " + scenario + " --trace scene,bogus", "unknown trace \"bogus\""},

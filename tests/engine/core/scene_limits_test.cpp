@@ -49,7 +49,11 @@ TEST_F(SceneLimits, DeepNestingAnywhereIsRefusedWithItsLine) {
 }
 
 TEST_F(SceneLimits, NumbersAndMembersOutOfRangeAreErrorsWithTheirPath) {
-    struct Case { const char* fields; const char* where; const char* why; };
+    struct Case {
+        const char* fields;
+        const char* where;
+        const char* why;
+    };
     const Case cases[] = {
         {R"("speed": 1e39)", "/speed", "expected a number from -3.4e38 to 3.4e38, found 1e+39"},
         {R"("speed": -1e39)", "/speed", "expected a number from -3.4e38 to 3.4e38, found -1e+39"},
@@ -60,19 +64,22 @@ TEST_F(SceneLimits, NumbersAndMembersOutOfRangeAreErrorsWithTheirPath) {
          "/onValue/0/arg", "Target.SetValue takes a number: expected a number from -3.4e38"},
         {R"("mood": 1)", "/mood", "1 is no Mood member (members are 0, 2)"},
         {R"("mood": -7)", "/mood", "-7 is no Mood member"},
-        {R"("onFire": [{"target": {"ref": "A"}, "component": "Target", "op": "SetMood", "arg": 5}])",
-         "/onFire/0/arg", "5 is no Mood member"},
+        {R"("onFire": [{"target": {"ref": "A"}, "component": "Target", "op": "SetMood", "arg": 5}])", "/onFire/0/arg",
+         "5 is no Mood member"},
         {R"("speed": 1e400)", "/speed", "the number 1e400 is too large (line 1, column"},
-        {R"("pair": {"a": 1, "b": "x", "a": 2})", "/pair/a", "key \"a\" is written twice in one object (line 1, column"},
+        {R"("pair": {"a": 1, "b": "x", "a": 2})", "/pair/a",
+         "key \"a\" is written twice in one object (line 1, column"},
         {R"("text": "x", "t\u0065xt": "y")", "/text", "key \"text\" is written twice"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fields);
         const std::string text = std::string(R"({"objects": [{"name": "A", "components": [{"type": "Target"}, )"
-                                             R"({"type": "Fields", )") + c.fields + "}]}]}";
+                                             R"({"type": "Fields", )") +
+                                 c.fields + "}]}]}";
         LoadResult r = world.scenes().LoadSceneFromText(text, "t.json");
         EXPECT_FALSE(r);
-        EXPECT_THAT(r.errors, Contains(HasSubstr(std::string("t.json: /objects/0/components/1") + c.where + ": " + c.why)))
+        EXPECT_THAT(r.errors,
+                    Contains(HasSubstr(std::string("t.json: /objects/0/components/1") + c.where + ": " + c.why)))
             << Join(r.errors);
     }
     // The largest float and the named members still read.
@@ -84,7 +91,8 @@ TEST_F(SceneLimits, DuplicateKeysAtTheTopAndInObjectsAreErrors) {
     LoadResult r = world.scenes().LoadSceneFromText(R"({"objects": [], "objects": []})", "t.json");
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects: key \"objects\" is written twice"))) << Join(r.errors);
     r = world.scenes().LoadSceneFromText(R"({"objects": [{"name": "A"}, {"name": "B", "name": "C"}]})", "t.json");
-    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/1/name: key \"name\" is written twice"))) << Join(r.errors);
+    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/1/name: key \"name\" is written twice")))
+        << Join(r.errors);
 }
 
 class PrefabLimits : public CoreTest {
@@ -124,16 +132,21 @@ TEST_F(PrefabLimits, PrefabsThatAreNotPlainFilesAreRefusedAtTheirPath) {
       {"prefab": "prefabs/folder.json"}, {"prefab": "prefabs/endless.json"}, {"prefab": "prefabs/huge.json"}]})",
                                                     "t.json");
     EXPECT_FALSE(r);
-    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/0/prefab: prefab prefabs/folder.json is a folder, not a file")));
-    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/endless.json is not a regular file")));
-    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/2/prefab: prefab prefabs/huge.json is larger than 16 MB")))
+    EXPECT_THAT(r.errors,
+                Contains(HasSubstr("t.json: /objects/0/prefab: prefab prefabs/folder.json is a folder, not a file")));
+    EXPECT_THAT(r.errors,
+                Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/endless.json is not a regular file")));
+    EXPECT_THAT(r.errors,
+                Contains(HasSubstr("t.json: /objects/2/prefab: prefab prefabs/huge.json is larger than 16 MB")))
         << Join(r.errors);
     // A prefab that failed is reported at every use without being read again.
     dir.Write("prefabs/broken.json", R"({"name": "B", "components": [)");
     r = world.scenes().LoadSceneFromText(R"({"objects": [
       {"prefab": "prefabs/huge.json"}, {"prefab": "prefabs/huge.json"}, {"prefab": "prefabs/broken.json"},
-      {"prefab": "prefabs/broken.json"}]})", "t.json");
-    EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/huge.json is larger than 16 MB")));
+      {"prefab": "prefabs/broken.json"}]})",
+                                         "t.json");
+    EXPECT_THAT(r.errors,
+                Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/huge.json is larger than 16 MB")));
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/2/prefab: in prefab prefabs/broken.json: ")));
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/3/prefab: prefab prefabs/broken.json has errors")))
         << Join(r.errors);
