@@ -8,6 +8,8 @@
 #include "game/level/level_types.h"
 #include "game/sound_light/sound_light_types.h"
 #include "game/story/story_types.h"
+// Scene designers' event and utility components.
+#include "game/util/util_types.h"
 
 namespace game {
 
@@ -19,6 +21,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerGameCameraTypes(types);
     registerStoryTypes(types);
     registerInteractionTypes(types);
+    // Scene designers' event and utility components.
+    registerUtilTypes(types);
 }
 
 }  // namespace game
