@@ -3,6 +3,7 @@
 #include "engine/core/type_registry.h"
 #include "game/interaction/cupboard_interact.h"
 #include "game/interaction/door.h"
+#include "game/interaction/drag_drop.h"
 #include "game/interaction/drawer.h"
 #include "game/interaction/interactables.h"
 #include "game/interaction/lighter.h"
@@ -26,6 +27,8 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
     types.enumeration<DrawerType>("DrawerType", {{"Open", 0}, {"Close", 1}});
     types.add<Drawer>("Drawer");
     registerDoorValuesCheck(types);
+    // Drag and drop.
+    types.add<Drag_Drop>("Drag_Drop");
 }
 
 }  // namespace game
