@@ -2,6 +2,8 @@
 
 #include "engine/core/type_registry.h"
 #include "game/sound_light/audio_manager.h"
+#include "game/sound_light/player_foot_steps.h"
+#include "game/sound_light/sound_handle.h"
 
 namespace game {
 
@@ -10,6 +12,9 @@ void registerSoundLightTypes(engine::TypeRegistry& types) {
     types.record<SoundIDClipPair>("SoundIDClipPair");
     types.add<AudioManager>("AudioManager");
     registerAudioCatalogueCheck(types);
+    // Footsteps and the sound toggle.
+    types.add<PlayerFootSteps>("PlayerFootSteps");
+    types.add<SoundHandle>("SoundHandle");
 }
 
 }  // namespace game
