@@ -2,6 +2,8 @@
 
 #include "engine/core/type_registry.h"
 #include "game/sound_light/audio_manager.h"
+#include "game/sound_light/light_emission.h"
+#include "game/sound_light/light_manager.h"
 #include "game/sound_light/player_foot_steps.h"
 #include "game/sound_light/sound_handle.h"
 
@@ -12,6 +14,8 @@ void registerSoundLightTypes(engine::TypeRegistry& types) {
     types.record<SoundIDClipPair>("SoundIDClipPair");
     types.add<AudioManager>("AudioManager");
     registerAudioCatalogueCheck(types);
+    types.add<LightManager>("LightManager");
+    types.add<LightEmission>("LightEmission");
     // Footsteps and the sound toggle.
     types.add<PlayerFootSteps>("PlayerFootSteps");
     types.add<SoundHandle>("SoundHandle");

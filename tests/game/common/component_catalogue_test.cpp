@@ -44,14 +44,12 @@ const std::vector<std::string> kComponents = {
 // Not registered yet: their subsystems are being built on other branches. Empty it as they land.
 const std::set<std::string> kNotYetRegistered = {
     "Fading", "InstanceManager",
-    "LightSwitch", "KeyInteract", "TeaMaker", "PhoneInteract", "ClueShow", "MemoriesGet", "ChimptaPicked",
-    "CrowbarPick", "ScrewDriverPick", "LockerCombination", "SafeLocker", "GunInteract", "ShootVessa",
-    "AiCharacter", "AiManager", "AiSpawnPositions",
+    "KeyInteract", "TeaMaker", "PhoneInteract", "ClueShow", "MemoriesGet", "ChimptaPicked", "CrowbarPick",
+    "ScrewDriverPick", "LockerCombination", "SafeLocker", "GunInteract", "ShootVessa",
+    "AiManager", "AiSpawnPositions",
     "CameraFocus", "MainCameraBlendController",
-    "VessaActive", "PlayerDetectTrigger", "FuseCircuit", "SecondTimeVessaActive", "PlayerSetAfterDeath", "Obstacles",
     "DoorKnockBlink", "FurnitureDown", "StoolDown", "PictureDown", "PhoneCall", "LightBlinkTrigger", "LightOff",
     "RoomLightOff", "CustomRoomOpen",
-    "LightManager", "LightEmission",
     "MainMenu", "SenstivityHandle", "LevelSelection",
 };
 
