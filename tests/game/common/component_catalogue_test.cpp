@@ -46,7 +46,6 @@ const std::set<std::string> kNotYetRegistered = {
     "Fading", "InstanceManager",
     "KeyInteract", "TeaMaker", "PhoneInteract", "ClueShow", "MemoriesGet", "ChimptaPicked", "CrowbarPick",
     "ScrewDriverPick", "LockerCombination", "SafeLocker", "GunInteract", "ShootVessa",
-    "AiManager", "AiSpawnPositions",
     "CameraFocus", "MainCameraBlendController",
     "DoorKnockBlink", "FurnitureDown", "StoolDown", "PictureDown", "PhoneCall", "LightBlinkTrigger", "LightOff",
     "RoomLightOff", "CustomRoomOpen",
