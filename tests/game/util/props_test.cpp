@@ -171,6 +171,14 @@ TEST_F(GameWorld, ModelCollidersAreAddedOnceWhereMissingAndRemovedAll) {
     EXPECT_FALSE(Get<GenerateColliders>("Walls"));
 }
 
+TEST_F(GameWorld, AnEditingCameraIsGoneByTheEndOfTheFirstFrame) {
+    Load(R"({ "scene": "T", "objects": [ { "name": "EditCam", "components": [ { "type": "Camera" }, { "type": "DestroyCamera" } ] },
+                                         { "name": "Stays" } ] })");
+    Frames(1);
+    EXPECT_FALSE(Find("EditCam"));
+    EXPECT_TRUE(Find("Stays"));
+}
+
 TEST(FpsLine, RoundsTheRateHalfToEvenAndShowsInfinityForAStoppedClock) {
     EXPECT_EQ(FPS::Line(1.0f / 60.0f), "FPS: 60");
     EXPECT_EQ(FPS::Line(1.0f / 45.0f), "FPS: 45");
