@@ -1,5 +1,6 @@
 #pragma once
-// Destroys its object DestroyTime seconds of game time after start (frozen while paused).
+// Destroys its object DestroyTime seconds of game time after start (frozen while paused), even
+// if the object is deactivated in the meantime.
 #include "engine/core/component.h"
 
 namespace engine { template <class T> class TypeBuilder; }

@@ -107,6 +107,7 @@ TEST_F(GameWorld, RealTimeDelaysRunWhilePausedGameTimeWaitsDoNot) {
     EXPECT_EQ(Find("CoinStart")->transform().childCount(), 1);
 
     world.time().SetTimeScale(1);
+    Find("OnTime")->SetActive(false);  // the request stands while it is inactive
     Seconds(0.6);
     EXPECT_FALSE(Find("OnTime"));
     EXPECT_EQ(panel->parent(), Find("HUD/Group"));
