@@ -53,11 +53,18 @@ void Drag_Drop::Update() {
     if (input.touchCount() == 0) return;
     const engine::Touch touch = input.GetTouch(0);  // a second finger is never looked at
     switch (touch.phase) {
-        case engine::TouchPhase::Began: OnTouchDown(touch); break;
-        case engine::TouchPhase::Moved: OnTouchDrag(touch); break;
+        case engine::TouchPhase::Began:
+            OnTouchDown(touch);
+            break;
+        case engine::TouchPhase::Moved:
+            OnTouchDrag(touch);
+            break;
         case engine::TouchPhase::Ended:
-        case engine::TouchPhase::Canceled: OnTouchUp(); break;
-        case engine::TouchPhase::Stationary: break;
+        case engine::TouchPhase::Canceled:
+            OnTouchUp();
+            break;
+        case engine::TouchPhase::Stationary:
+            break;
     }
 }
 
@@ -67,7 +74,8 @@ void Drag_Drop::HandleReturnToDefault() {
     engine::Transform& tr = transform();
     const engine::Vec3 p = tr.position();
     tr.SetPosition(p + (defaultPosition - p) * t);
-    if (rotationStatus && defaultRotation) tr.SetRotation(engine::math::Slerp(tr.rotation(), defaultRotation->rotation(), t));
+    if (rotationStatus && defaultRotation)
+        tr.SetRotation(engine::math::Slerp(tr.rotation(), defaultRotation->rotation(), t));
 }
 
 void Drag_Drop::ColliderPointerEvents() {

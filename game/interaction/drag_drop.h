@@ -11,7 +11,10 @@
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -10,7 +10,10 @@
 #include "engine/character/first_person_controller.h"
 #include "engine/core/component.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

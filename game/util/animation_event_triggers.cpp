@@ -5,7 +5,8 @@
 namespace game {
 
 void AnimationEvents::Describe(engine::RecordBuilder<AnimationEvents>& r) {
-    r.field("EventCallBack", &AnimationEvents::EventCallBack).field("OnEventCallBack", &AnimationEvents::OnEventCallBack);
+    r.field("EventCallBack", &AnimationEvents::EventCallBack)
+        .field("OnEventCallBack", &AnimationEvents::OnEventCallBack);
 }
 
 void AnimationEventTriggers::Describe(engine::TypeBuilder<AnimationEventTriggers>& t) {

@@ -8,8 +8,10 @@
 #include "engine/core/event_list.h"
 
 namespace engine {
-template <class T> class RecordBuilder;
-template <class T> class TypeBuilder;
+template <class T>
+class RecordBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace game {

@@ -24,9 +24,11 @@ void BowlsHandle::Start() {
 }
 
 void registerBowlsHandleCheck(engine::TypeRegistry& types) {
-    AddSceneCheck<BowlsHandle>(types, [](const BowlsHandle& c, const std::string& where, std::vector<std::string>& errors) {
-        if (c.bowls.empty()) errors.push_back(where + ": BowlsHandle has no bowls; it needs at least the one left touchable");
-    });
+    AddSceneCheck<BowlsHandle>(
+        types, [](const BowlsHandle& c, const std::string& where, std::vector<std::string>& errors) {
+            if (c.bowls.empty())
+                errors.push_back(where + ": BowlsHandle has no bowls; it needs at least the one left touchable");
+        });
 }
 
 }  // namespace game

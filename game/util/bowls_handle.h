@@ -7,7 +7,8 @@
 
 namespace engine {
 class TypeRegistry;
-template <class T> class TypeBuilder;
+template <class T>
+class TypeBuilder;
 }  // namespace engine
 
 namespace game {

@@ -46,9 +46,11 @@ engine::Routine CoinsCounterManager::Burst() {
 void CoinsCounterManager::Arrived(engine::GameObject& coin) {
     world().get<engine::Tweens>().Scale(coin.transform(), 0.0f, kShrinkSeconds);
     engine::Ref<engine::GameObject> ref(&coin);
-    Invoke([this, ref] {
-        if (ref) world().Destroy(*ref);
-    }, kRemoveSeconds);
+    Invoke(
+        [this, ref] {
+            if (ref) world().Destroy(*ref);
+        },
+        kRemoveSeconds);
 }
 
 }  // namespace game

@@ -7,7 +7,10 @@
 #include "engine/core/routine.h"
 #include "game/common/singleton.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -6,7 +6,10 @@
 #include "engine/core/event_list.h"
 #include "engine/core/routine.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -5,7 +5,9 @@
 
 namespace game {
 
-void DestroyOnLoad::Describe(engine::TypeBuilder<DestroyOnLoad>& t) { t.field("DestroyTime", &DestroyOnLoad::DestroyTime); }
+void DestroyOnLoad::Describe(engine::TypeBuilder<DestroyOnLoad>& t) {
+    t.field("DestroyTime", &DestroyOnLoad::DestroyTime);
+}
 
 void DestroyOnLoad::Start() { StartRoutine(DestroyLater()); }
 

@@ -3,7 +3,10 @@
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -2,7 +2,10 @@
 // Hooks for a field-of-view animation: its start writes "Start" to the log; its end does nothing.
 #include "engine/core/component.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

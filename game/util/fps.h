@@ -7,7 +7,10 @@
 #include "engine/core/component.h"
 #include "engine/ui/text.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

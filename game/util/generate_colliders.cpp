@@ -12,12 +12,14 @@
 namespace game {
 
 void GenerateColliders::Describe(engine::TypeBuilder<GenerateColliders>& t) {
-    t.op("GanerateColliders", &GenerateColliders::GanerateColliders).op("RemoveColliders", &GenerateColliders::RemoveColliders);
+    t.op("GanerateColliders", &GenerateColliders::GanerateColliders)
+        .op("RemoveColliders", &GenerateColliders::RemoveColliders);
 }
 
 void GenerateColliders::GanerateColliders() {
     std::vector<engine::Ref<engine::MeshRenderer>> renderers;
-    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) renderers.emplace_back(r);
+    for (engine::MeshRenderer* r : gameObject().GetComponentsInChildren<engine::MeshRenderer>())
+        renderers.emplace_back(r);
     for (const auto& ref : renderers) {
         engine::MeshRenderer* r = ref.get();
         if (!r) continue;

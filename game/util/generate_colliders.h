@@ -4,7 +4,10 @@
 // collider a mesh collider of the renderer's mesh; RemoveColliders takes them all away.
 #include "engine/core/component.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

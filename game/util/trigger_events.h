@@ -8,7 +8,10 @@
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -3,7 +3,10 @@
 // world position. Derived components may change the start step and the move.
 #include "engine/core/component.h"
 
-namespace engine { template <class T> class TypeBuilder; }
+namespace engine {
+template <class T>
+class TypeBuilder;
+}
 
 namespace game {
 

@@ -18,23 +18,27 @@ protected:
     AiManager* Open(bool isAi, int maxCount, int maxCustomer, int occupied = 0) {
         std::string spawns;
         for (int i = 0; i < 3; ++i)
-            spawns += std::string(i ? ", " : "") + R"({ "name": "P)" + std::to_string(i) + R"(", "transform": { "position": [)" +
-                      std::to_string(2 * i) + R"(, 0, 5] })" + (i < occupied ? R"(, "children": [ { "name": "Taken" } ])" : "") + " }";
+            spawns += std::string(i ? ", " : "") + R"({ "name": "P)" + std::to_string(i) +
+                      R"(", "transform": { "position": [)" + std::to_string(2 * i) + R"(, 0, 5] })" +
+                      (i < occupied ? R"(, "children": [ { "name": "Taken" } ])" : "") + " }";
         Load(R"({ "scene": "Ai", "objects": [
           { "name": "Player", "tag": "Player" },
           { "name": "GameManager", "components": [ { "type": "GameManager", "player": { "ref": "Player" } } ] },
           { "name": "Templates", "transform": { "position": [0, -50, 0] }, "children": [
             { "name": "Guest", "transform": { "position": [0, 0, 1] }, "components": [ { "type": "NavMeshAgent" }, { "type": "AiCharacter" } ] },
             { "name": "Other", "components": [ { "type": "NavMeshAgent" }, { "type": "AiCharacter" } ] } ] },
-          { "name": "Spawns", "children": [ )" + spawns + R"(, { "name": "Q0" } ] },
-          { "name": "A0", "components": [ { "type": "Activity", "isAi": )" + (isAi ? "true" : "false") + R"( },
+          { "name": "Spawns", "children": [ )" +
+             spawns + R"(, { "name": "Q0" } ] },
+          { "name": "A0", "components": [ { "type": "Activity", "isAi": )" +
+             (isAi ? "true" : "false") + R"( },
               { "type": "AiSpawnPositions", "SpawnTransforms": [ { "ref": "Spawns/P0" }, { "ref": "Spawns/P1" }, { "ref": "Spawns/P2" } ] } ] },
           { "name": "Activities", "components": [ { "type": "ActivityManager",
               "Activities": [ { "LevelIndex": 0, "Activity": { "ref": "A0" } } ] } ] },
           { "name": "AiManager", "components": [ { "type": "AiManager",
               "AICharacters": [ { "ref": "Templates/Guest" }, { "ref": "Templates/Other" } ],
               "AiSpwanTrans": [ { "ref": "Spawns/Q0" } ],
-              "MaxAiCount": )" + std::to_string(maxCount) + R"(, "MaxAiCustomer": )" + std::to_string(maxCustomer) + " } ] } ] }");
+              "MaxAiCount": )" +
+             std::to_string(maxCount) + R"(, "MaxAiCustomer": )" + std::to_string(maxCustomer) + " } ] } ] }");
         Frames(1);
         return Get<AiManager>("AiManager");
     }
@@ -102,7 +106,10 @@ TEST_F(AiManagerTest, EveryPointTakenSpawnsNothingAndWarnsOnlyIfNothingEverSpawn
 }
 
 TEST_F(AiManagerTest, CountAiCompletesOnlyOnceTheCountReachesMaxAiCount) {
-    struct Case { int maxCount, maxCustomer, calls; bool completes; };
+    struct Case {
+        int maxCount, maxCustomer, calls;
+        bool completes;
+    };
     for (const Case c : {Case{3, 2, 10, false}, Case{3, 3, 3, false}, Case{3, 3, 4, true}, Case{2, 5, 6, true}}) {
         SCOPED_TRACE(::testing::PrintToString(std::vector<int>{c.maxCount, c.maxCustomer, c.calls}));
         AiManager* ai = Open(true, c.maxCount, c.maxCustomer);

@@ -1,5 +1,6 @@
-// Every component type the game's scene data may name is known to the scene loader. Types whose subsystems are still being built are listed in kNotYetRegistered; as each
-// lands, remove its names from that list (the test says which ones to remove).
+// Every component type the game's scene data may name is known to the scene loader. Types
+// whose subsystems are still being built are listed in kNotYetRegistered; as each lands,
+// remove its names from that list (the test says which ones to remove).
 #include <gtest/gtest.h>
 
 #include <algorithm>

@@ -17,7 +17,8 @@ protected:
     // The camera at the origin looks along +z; each prop is a unit cube with the component.
     void Open(const std::string& props) {
         Load(R"({ "scene": "D", "objects": [
-          { "name": "Camera", "tag": "MainCamera", "components": [ { "type": "Camera" } ] }, )" + props + " ] }");
+          { "name": "Camera", "tag": "MainCamera", "components": [ { "type": "Camera" } ] }, )" +
+             props + " ] }");
         Frames(1);
     }
     static std::string Prop(const std::string& name, engine::Vec3 p, const std::string& extra = "") {
@@ -26,7 +27,9 @@ protected:
                R"(] }, "components": [ { "type": "BoxCollider" }, { "type": "Drag_Drop")" + extra + " } ] }";
     }
     // Counts the firings of each event list of a prop.
-    struct Counts { int down = 0, drag = 0, up = 0; };
+    struct Counts {
+        int down = 0, drag = 0, up = 0;
+    };
     Counts& Watch(const std::string& name) {
         auto* d = Get<Drag_Drop>(name);
         Counts& c = counts_[name];
@@ -47,8 +50,8 @@ protected:
 };
 
 void ExpectNear(engine::Vec3 a, engine::Vec3 b, float eps = 1e-4f) {
-    EXPECT_NEAR(glm::distance(a, b), 0, eps) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", "
-                                             << b.y << ", " << b.z << ")";
+    EXPECT_NEAR(glm::distance(a, b), 0, eps)
+        << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y << ", " << b.z << ")";
 }
 
 TEST_F(DragDropTest, PointerDragFollowsInItsDepthPlaneThenGlidesBackBySpeedTimesFrameTime) {
@@ -158,13 +161,15 @@ TEST_F(DragDropTest, ChangeTargetGlidesToWhereTheTargetWasTurnsWithItAndLocks) {
 }
 
 TEST_F(DragDropTest, AChildTakesItsDragDepthFromItsLocalPosition) {
-    Open(R"({ "name": "Shelf", "transform": { "position": [0, 0, 3] }, "children": [ )" + Prop("Box", {0, 0, 2}) + " ] }");
+    Open(R"({ "name": "Shelf", "transform": { "position": [0, 0, 3] }, "children": [ )" + Prop("Box", {0, 0, 2}) +
+         " ] }");
     input().SetPointer({100, 100}, true);
     Frames(1);
     input().SetPointer({300, 100}, true);
     Frames(1);
     // The local (0, 0, 2) is taken as a world point: the drag plane is at depth 2, not 5.
-    ExpectNear(Find("Shelf/Box")->transform().position(), engine::Vec3(0, 0, 5) + Under({300, 100}, 2) - Under({100, 100}, 2));
+    ExpectNear(Find("Shelf/Box")->transform().position(),
+               engine::Vec3(0, 0, 5) + Under({300, 100}, 2) - Under({100, 100}, 2));
 }
 
 }  // namespace

@@ -20,14 +20,18 @@ protected:
         world.log().EnableTrace("sound");
         Load(R"({ "scene": "S", "objects": [
           { "name": "Floor", "transform": { "position": [0, -0.5, 0] }, "components": [ { "type": "BoxCollider", "size": [200, 1, 200] } ] },
-          { "name": "Player", "tag": "Player", "transform": { "position": [0, )" + std::to_string(height + 1.0f) + R"(, 0] },
+          { "name": "Player", "tag": "Player", "transform": { "position": [0, )" +
+             std::to_string(height + 1.0f) + R"(, 0] },
             "components": [ { "type": "CharacterController", "height": 2, "radius": 0.3 }, { "type": "FirstPersonController" },
-                            { "type": "AudioSource" }, { "type": "PlayerFootSteps", "footstepSounds": )" + clips + R"( } ] } ] })");
+                            { "type": "AudioSource" }, { "type": "PlayerFootSteps", "footstepSounds": )" +
+             clips + R"( } ] } ] })");
         Frames(60);  // settled on the floor
     }
     void Walk(bool on) {
-        if (on) world.get<engine::Input>().SetAxisOverride(engine::axis::kVertical, 1);
-        else world.get<engine::Input>().ClearAxisOverride(engine::axis::kVertical);
+        if (on)
+            world.get<engine::Input>().SetAxisOverride(engine::axis::kVertical, 1);
+        else
+            world.get<engine::Input>().ClearAxisOverride(engine::axis::kVertical);
     }
     // Runs `frames` frames and returns the frames (counted from 1) in which a footstep played.
     std::vector<int> StepFrames(int frames) {

@@ -114,7 +114,8 @@ TEST_F(GameWorld, WheelsTurnWithTheSignedDistanceAndStandStillWhilePaused) {
 }
 
 TEST_F(GameWorld, SkinnedMeshFreezesIntoAStaticCopyAndTheComponentGoes) {
-    Load(R"({ "scene": "T", "objects": [ { "name": "Body", "transform": { "position": [1, 2, 3], "rotation": [0, 45, 0] },
+    Load(
+        R"({ "scene": "T", "objects": [ { "name": "Body", "transform": { "position": [1, 2, 3], "rotation": [0, 45, 0] },
         "components": [ { "type": "SkinnedMeshRenderer", "mesh": "Cube", "poseScale": [2, 1, 1], "materials": ["Skin"] },
                         { "type": "SkinMeshToMesh", "skinmesh": { "ref": "Body" } } ] } ] })");
     Get<SkinMeshToMesh>("Body")->Convert();
@@ -172,7 +173,8 @@ TEST_F(GameWorld, ModelCollidersAreAddedOnceWhereMissingAndRemovedAll) {
 }
 
 TEST_F(GameWorld, AnEditingCameraIsGoneByTheEndOfTheFirstFrame) {
-    Load(R"({ "scene": "T", "objects": [ { "name": "EditCam", "components": [ { "type": "Camera" }, { "type": "DestroyCamera" } ] },
+    Load(
+        R"({ "scene": "T", "objects": [ { "name": "EditCam", "components": [ { "type": "Camera" }, { "type": "DestroyCamera" } ] },
                                          { "name": "Stays" } ] })");
     Frames(1);
     EXPECT_FALSE(Find("EditCam"));
@@ -188,7 +190,8 @@ TEST(FpsLine, RoundsTheRateHalfToEvenAndShowsInfinityForAStoppedClock) {
 }
 
 TEST_F(GameWorld, FpsLineFollowsTheFrameTimeAndOutlivesSceneLoads) {
-    Load(R"({ "scene": "T", "objects": [ { "name": "Fps", "components": [ { "type": "FPS", "fpsText": { "ref": "Fps/Text" } } ],
+    Load(
+        R"({ "scene": "T", "objects": [ { "name": "Fps", "components": [ { "type": "FPS", "fpsText": { "ref": "Fps/Text" } } ],
         "children": [ { "name": "Text", "components": [ { "type": "Text" } ] } ] } ] })");
     engine::Text* text = Get<engine::Text>("Fps/Text");
     world.Run(2, 1.0f / 60.0f);
@@ -205,11 +208,13 @@ TEST_F(GameWorld, FpsLineFollowsTheFrameTimeAndOutlivesSceneLoads) {
 TEST_F(GameWorld, CoinBurstSpawnsEveryFifteenHundredthsAndClearsAfterArrival) {
     for (int count : {0, 10}) {
         SCOPED_TRACE(count);
-        Load(R"({ "scene": "T", "objects": [ { "name": "Start" }, { "name": "End", "transform": { "position": [0, 300, 0] } },
+        Load(
+            R"({ "scene": "T", "objects": [ { "name": "Start" }, { "name": "End", "transform": { "position": [0, 300, 0] } },
           { "name": "Coin", "transform": { "position": [0, -1000, 0] } },
           { "name": "Coins", "components": [ { "type": "CoinsCounterManager", "CoinsStartPos": { "ref": "Start" },
               "CoinsEndPos": { "ref": "End" }, "CoinsPrefab": { "ref": "Coin" }, "easetype": "Linear",
-              "MaxCoinsCount": )" + std::to_string(count) + " } ] } ] }");
+              "MaxCoinsCount": )" +
+            std::to_string(count) + " } ] } ] }");
         Frames(1);
         engine::Transform& start = Find("Start")->transform();
         Get<CoinsCounterManager>("Coins")->AnimateStars();

@@ -32,7 +32,8 @@ TEST_P(TriggerTagsTest, EachListedTagTheColliderCarriesFiresTheList) {
     if (c.tags) relay += std::string(R"(, "TriggerTags": )") + c.tags;
     relay += " }";
     Load(R"({ "scene": "T", "objects": [
-      { "name": "Zone", "components": [ { "type": "BoxCollider", "isTrigger": true }, )" + relay + R"( ] },
+      { "name": "Zone", "components": [ { "type": "BoxCollider", "isTrigger": true }, )" +
+         relay + R"( ] },
       { "name": "Player", "tag": "Player", "components": [ { "type": "BoxCollider" } ] },
       { "name": "Crate", "tag": "Untagged", "components": [ { "type": "BoxCollider" } ] } ] })");
     auto* te = Get<TriggerEvents>("Zone");
@@ -52,8 +53,9 @@ TEST_P(TriggerTagsTest, EachListedTagTheColliderCarriesFiresTheList) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, TriggerTagsTest,
-                         ::testing::Values(TagCase{"Default", nullptr, 1}, TagCase{"Doubled", R"(["Player", "Player"])", 2},
-                                           TagCase{"Empty", "[]", 0}, TagCase{"OtherTagOnly", R"(["Enemy"])", 0}),
+                         ::testing::Values(TagCase{"Default", nullptr, 1},
+                                           TagCase{"Doubled", R"(["Player", "Player"])", 2}, TagCase{"Empty", "[]", 0},
+                                           TagCase{"OtherTagOnly", R"(["Enemy"])", 0}),
                          [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(GameWorld, TriggerRelayFiresFromRealOverlapsOnlyForThePlayer) {
@@ -121,7 +123,8 @@ TEST_F(GameWorld, AnimationEventFiresTheFirstEntryOfItsExactName) {
         "AnimationCallBacks": [ { "EventCallBack": "Open" }, { "EventCallBack": "Open" }, { "EventCallBack": "Close" } ] } ] } ] })");
     auto* a = Get<AnimationEventTriggers>("Anim");
     std::vector<int> fired;
-    for (int i = 0; i < 3; ++i) a->AnimationCallBacks[size_t(i)].OnEventCallBack.AddListener([&fired, i] { fired.push_back(i); });
+    for (int i = 0; i < 3; ++i)
+        a->AnimationCallBacks[size_t(i)].OnEventCallBack.AddListener([&fired, i] { fired.push_back(i); });
     a->EventTrigger("Open");
     a->EventTrigger("open");
     a->EventTrigger("Missing");
