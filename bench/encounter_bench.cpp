@@ -55,9 +55,11 @@ std::string HouseScene() {
     o += "," + Box("N", {0, 1.5f, 6}, {20, 3, 0.2f}, true) + "," + Box("S", {0, 1.5f, -6}, {20, 3, 0.2f}, true);
     o += "," + Box("W", {-10, 1.5f, 0}, {0.2f, 3, 12}, true) + "," + Box("E", {10, 1.5f, 0}, {0.2f, 3, 12}, true);
     o += "," + Box("HS", {-2, 1.5f, -3.5f}, {0.2f, 3, 5}, true) + "," + Box("HN", {-2, 1.5f, 3.5f}, {0.2f, 3, 5}, true);
-    o += "," + Box("VW", {6, 1.5f, 4.5f}, {0.2f, 3, 3}, true) + "," + Box("VA", {6.75f, 1.5f, 3}, {1.5f, 3, 0.2f}, true);
+    o +=
+        "," + Box("VW", {6, 1.5f, 4.5f}, {0.2f, 3, 3}, true) + "," + Box("VA", {6.75f, 1.5f, 3}, {1.5f, 3, 0.2f}, true);
     o += "," + Box("VB", {9.25f, 1.5f, 3}, {1.5f, 3, 0.2f}, true);
-    o += "," + Box("Sofa", {4, 0.5f, 0}, {1.5f, 1, 6}, true) + "," + Box("Table", {-6, 0.4f, 3.5f}, {2, 0.8f, 1.2f}, true);
+    o += "," + Box("Sofa", {4, 0.5f, 0}, {1.5f, 1, 6}, true) + "," +
+         Box("Table", {-6, 0.4f, 3.5f}, {2, 0.8f, 1.2f}, true);
     return R"({ "scene": "House", "objects": [ )" + o + R"(,
       { "name": "Player", "tag": "Player", "transform": { "position": [-6, 1, -2] } },
       { "name": "GameManager", "components": [ { "type": "GameManager", "player": { "ref": "Player" }, "AI_Vessa": { "ref": "Vessa" } } ] },
@@ -206,7 +208,8 @@ void BM_LightManagerBlink20(benchmark::State& state) {
     for (int i = 0; i < kLights; ++i) due += n * kFrame / (0.05 + 0.01 * i);
     if (!lights->BlinkOff || double(flips) < 0.8 * due - double(kLights))
         state.SkipWithError(("the lights did not blink: " + std::to_string(flips) + " flips in " + std::to_string(n) +
-                             " frames, BlinkOff " + std::to_string(lights->BlinkOff)).c_str());
+                             " frames, BlinkOff " + std::to_string(lights->BlinkOff))
+                                .c_str());
 }
 BENCHMARK(BM_LightManagerBlink20)->Unit(benchmark::kMicrosecond);
 

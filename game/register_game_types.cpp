@@ -8,6 +8,7 @@
 #include "game/hud/hud_types.h"
 #include "game/interaction/interaction_types.h"
 #include "game/level/level_types.h"
+#include "game/menus/menus_types.h"
 #include "game/sound_light/sound_light_types.h"
 #include "game/story/story_types.h"
 // Scene designers' event and utility components.
@@ -25,6 +26,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerInteractionTypes(types);
     registerAiTypes(types);
     registerEventsTypes(types);
+    // Front end: main menu, settings, level selection.
+    registerMenusTypes(types);
     // Scene designers' event and utility components.
     registerUtilTypes(types);
 }

@@ -55,10 +55,17 @@ void AiCharacter::Dead() {
 
 void AiCharacter::FixedUpdate() {
     switch (currentState) {
-        case AIState::Idle: Idle(); break;
-        case AIState::Chasing: ChasePlayer(); break;
-        case AIState::Killing: Killing(); break;
-        case AIState::Dead: break;
+        case AIState::Idle:
+            Idle();
+            break;
+        case AIState::Chasing:
+            ChasePlayer();
+            break;
+        case AIState::Killing:
+            Killing();
+            break;
+        case AIState::Dead:
+            break;
     }
 }
 

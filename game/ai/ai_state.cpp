@@ -6,10 +6,14 @@ namespace game {
 
 const char* AIStateName(AIState state) {
     switch (state) {
-        case AIState::Idle: return "Idle";
-        case AIState::Chasing: return "Chasing";
-        case AIState::Killing: return "Killing";
-        case AIState::Dead: return "Dead";
+        case AIState::Idle:
+            return "Idle";
+        case AIState::Chasing:
+            return "Chasing";
+        case AIState::Killing:
+            return "Killing";
+        case AIState::Dead:
+            return "Dead";
     }
     return "?";
 }

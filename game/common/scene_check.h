@@ -28,7 +28,7 @@ void AddSceneCheck(engine::TypeRegistry& types, Check check) {
                 const std::string where = scene.file + ": " + go->path();
                 for (const T* c : found) {
                     if constexpr (std::is_invocable_v<const Check&, const T&, const engine::Scene&, const std::string&,
-                                                       std::vector<std::string>&>)
+                                                      std::vector<std::string>&>)
                         check(*c, scene, where, errors);
                     else
                         check(*c, where, errors);

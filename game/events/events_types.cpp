@@ -28,8 +28,9 @@ void registerEventsTypes(engine::TypeRegistry& types) {
     AddSceneCheck<PlayerDetectTrigger>(
         types, [](const PlayerDetectTrigger& t, const std::string& where, std::vector<std::string>& errors) {
             if (!t.Fuse)
-                errors.push_back(where + ": PlayerDetectTrigger.Fuse is not set; the chase it starts could never be "
-                                         "ended at the fuse box");
+                errors.push_back(where +
+                                 ": PlayerDetectTrigger.Fuse is not set; the chase it starts could never be "
+                                 "ended at the fuse box");
         });
     // The arrival blinks a fixed light: the scene's light manager must list it.
     AddSceneCheck<VessaActive>(types, [](const VessaActive&, const engine::Scene& scene, const std::string& where,
@@ -37,8 +38,8 @@ void registerEventsTypes(engine::TypeRegistry& types) {
         const LightManager* lights = LightManager::InScene(scene);
         if (lights && int(lights->Lights.size()) <= VessaActive::kBlinkLight)
             errors.push_back(where + ": VessaActive blinks light " + std::to_string(VessaActive::kBlinkLight) +
-                             ", but LightManager.Lights holds " + std::to_string(lights->Lights.size()) +
-                             " (0 to " + std::to_string(int(lights->Lights.size()) - 1) + ")");
+                             ", but LightManager.Lights holds " + std::to_string(lights->Lights.size()) + " (0 to " +
+                             std::to_string(int(lights->Lights.size()) - 1) + ")");
     });
 }
 

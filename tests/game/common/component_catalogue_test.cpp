@@ -39,18 +39,15 @@ const std::vector<std::string> kComponents = {
     // Sound and light.
     "AudioManager", "LightManager", "LightEmission", "PlayerFootSteps", "SoundHandle",
     // Front end.
-    "MainMenu", "SenstivityHandle", "LevelSelection",
 };
 
 // Not registered yet: their subsystems are being built on other branches. Empty it as they land.
 const std::set<std::string> kNotYetRegistered = {
-    "Fading", "InstanceManager",
     "KeyInteract", "TeaMaker", "PhoneInteract", "ClueShow", "MemoriesGet", "ChimptaPicked", "CrowbarPick",
     "ScrewDriverPick", "LockerCombination", "SafeLocker", "GunInteract", "ShootVessa",
     "CameraFocus", "MainCameraBlendController",
     "DoorKnockBlink", "FurnitureDown", "StoolDown", "PictureDown", "PhoneCall", "LightBlinkTrigger", "LightOff",
     "RoomLightOff", "CustomRoomOpen",
-    "MainMenu", "SenstivityHandle", "LevelSelection",
 };
 
 TEST(ComponentCatalogue, ASceneWithOneOfEveryComponentHasNoUnknownType) {

@@ -49,7 +49,9 @@ protected:
             if (e.text.find(text) != std::string::npos) ++c;
         return c;
     }
-    float Distance() { return glm::distance(Find("Vessa")->transform().position(), Find("Player")->transform().position()); }
+    float Distance() {
+        return glm::distance(Find("Vessa")->transform().position(), Find("Player")->transform().position());
+    }
     AiCharacter* ai = nullptr;
     engine::Animator* anim = nullptr;
 };
@@ -63,7 +65,9 @@ TEST_F(AiTest, APlayerExactlyAtKillingDistanceIsKilledAndOneJustBeyondIsChased) 
         ai->FixedUpdate();
         EXPECT_EQ(ai->currentState, beyond ? AIState::Chasing : AIState::Killing) << beyond;
         EXPECT_EQ(ai->agent()->hasPath(), beyond) << beyond;  // the chase renews the destination
-        if (beyond) EXPECT_FALSE(ai->agent()->isStopped());
+        if (beyond) {
+            EXPECT_FALSE(ai->agent()->isStopped());
+        }
     }
 }
 
@@ -150,11 +154,14 @@ TEST_F(ChaseTest, SheReachesThePlayerRoundTheSofaWithoutStandingStill) {
         for (int f = 0; f < 15 && ai->currentState == AIState::Chasing; ++f) {
             Frames(1);
             const engine::Vec3 p = vessa->transform().position();
-            EXPECT_FALSE(p.x > 3.25f && p.x < 4.75f && std::abs(p.z) < 3) << "inside the sofa at " << p.x << ", " << p.z;
+            EXPECT_FALSE(p.x > 3.25f && p.x < 4.75f && std::abs(p.z) < 3)
+                << "inside the sofa at " << p.x << ", " << p.z;
             if (p.x > 3.25f && p.x < 4.75f && std::abs(p.z) > 3) roundAnEnd = true;
         }
         const engine::Vec3 p = vessa->transform().position();
-        if (ai->currentState == AIState::Chasing) EXPECT_GT(glm::distance(p, last), 0.2f) << "stood still at " << p.x << ", " << p.z;
+        if (ai->currentState == AIState::Chasing) {
+            EXPECT_GT(glm::distance(p, last), 0.2f) << "stood still at " << p.x << ", " << p.z;
+        }
         last = p;
         ++windows;
     }

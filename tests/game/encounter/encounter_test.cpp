@@ -24,8 +24,8 @@ using testing::House;
 struct RespawnCase {
     const char* what;
     bool first, second;
-    const char* spawn;   // where the player reappears, or null: left where they are
-    const char* rearmed; // the arrival trigger armed again, or null
+    const char* spawn;    // where the player reappears, or null: left where they are
+    const char* rearmed;  // the arrival trigger armed again, or null
     friend void PrintTo(const RespawnCase& c, std::ostream* os) { *os << c.what; }
 };
 
@@ -53,25 +53,28 @@ TEST_P(RespawnTest, ThePlayerReturnsToTheStartOfTheEncounterThatKilledThem) {
         EXPECT_EQ(On(arrival), c.rearmed && std::string(c.rearmed) == arrival) << arrival;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, RespawnTest,
-    ::testing::Values(RespawnCase{"first chase", true, false, "Spawns/FirstEncounter", "Encounters/First/Arrival"},
-                      RespawnCase{"second chase after surviving the first", true, true, "Spawns/SecondEncounter", nullptr},
-                      RespawnCase{"second chase alone", false, true, "Spawns/SecondEncounter", "Encounters/Second/Arrival"},
-                      RespawnCase{"neither key", false, false, nullptr, nullptr}),
-    [](const ::testing::TestParamInfo<RespawnCase>& i) {
-        std::string n = i.param.what;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Keys, RespawnTest,
+                         ::testing::Values(RespawnCase{"first chase", true, false, "Spawns/FirstEncounter",
+                                                       "Encounters/First/Arrival"},
+                                           RespawnCase{"second chase after surviving the first", true, true,
+                                                       "Spawns/SecondEncounter", nullptr},
+                                           RespawnCase{"second chase alone", false, true, "Spawns/SecondEncounter",
+                                                       "Encounters/Second/Arrival"},
+                                           RespawnCase{"neither key", false, false, nullptr, nullptr}),
+                         [](const ::testing::TestParamInfo<RespawnCase>& i) {
+                             std::string n = i.param.what;
+                             for (char& ch : n)
+                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return n;
+                         });
 
 class FuseTest : public House {
 protected:
     FuseCircuit* fuse() { return Get<FuseCircuit>("Encounters/FuseBox"); }
     // Degrees between the lever's world rotation and the Euler angles (x, 0, 0).
     float LeverOff(float x) {
-        return engine::math::Angle(Find("Encounters/FuseBox/Breaker")->transform().rotation(), engine::math::Euler(x, 0, 0));
+        return engine::math::Angle(Find("Encounters/FuseBox/Breaker")->transform().rotation(),
+                                   engine::math::Euler(x, 0, 0));
     }
 };
 
@@ -165,23 +168,29 @@ TEST(EncounterSceneCheck, AnAntagonistNeedsHerAgentAndAPlaceOnTheNavmesh) {
               (std::vector<std::string>{
                   "test.json: Vessa: AiCharacter has no NavMeshAgent on its object, so the chase cannot move her"}));
     const std::string agent = R"(, "components": [ { "type": "NavMeshAgent" }, { "type": "AiCharacter" } ] })";
-    EXPECT_EQ(Errors(world, std::string(kFloor) + R"(, { "name": "Vessa", "transform": { "position": [20, 0, 0] })" + agent,
-                     "AiCharacter"),
-              (std::vector<std::string>{"test.json: Vessa: AiCharacter stands at (20, 0, 0), outside the navigation mesh "
-                                        "(more than 2 m from it), so her agent cannot move"}));
-    EXPECT_TRUE(Errors(world, std::string(kFloor) + R"(, { "name": "Vessa", "transform": { "position": [1, 0, 1] })" + agent,
+    EXPECT_EQ(
+        Errors(world, std::string(kFloor) + R"(, { "name": "Vessa", "transform": { "position": [20, 0, 0] })" + agent,
+               "AiCharacter"),
+        (std::vector<std::string>{"test.json: Vessa: AiCharacter stands at (20, 0, 0), outside the navigation mesh "
+                                  "(more than 2 m from it), so her agent cannot move"}));
+    EXPECT_TRUE(Errors(world,
+                       std::string(kFloor) + R"(, { "name": "Vessa", "transform": { "position": [1, 0, 1] })" + agent,
                        "AiCharacter")
                     .empty());
     // Her floor may come from another scene: no navigation geometry, nothing to check against.
-    EXPECT_TRUE(Errors(world, R"({ "name": "Vessa", "transform": { "position": [20, 0, 0] })" + agent, "AiCharacter").empty());
+    EXPECT_TRUE(
+        Errors(world, R"({ "name": "Vessa", "transform": { "position": [20, 0, 0] })" + agent, "AiCharacter").empty());
 }
 
 TEST(EncounterSceneCheck, ADetectionNeedsItsFuseAndTheArrivalItsBlinkingLight) {
     engine::World world(testing::GameTypes(), 1);
-    EXPECT_EQ(Errors(world, R"({ "name": "Detect", "components": [ { "type": "PlayerDetectTrigger", "IsFirstTimeDetect": true } ] })",
-                     "PlayerDetectTrigger"),
-              (std::vector<std::string>{"test.json: Detect: PlayerDetectTrigger.Fuse is not set; the chase it starts could "
-                                        "never be ended at the fuse box"}));
+    EXPECT_EQ(
+        Errors(
+            world,
+            R"({ "name": "Detect", "components": [ { "type": "PlayerDetectTrigger", "IsFirstTimeDetect": true } ] })",
+            "PlayerDetectTrigger"),
+        (std::vector<std::string>{"test.json: Detect: PlayerDetectTrigger.Fuse is not set; the chase it starts could "
+                                  "never be ended at the fuse box"}));
     auto lights = [](int n) {
         std::string refs;
         for (int i = 0; i < n; ++i) refs += std::string(i ? ", " : "") + R"({ "ref": "Managers" })";
@@ -189,7 +198,8 @@ TEST(EncounterSceneCheck, ADetectionNeedsItsFuseAndTheArrivalItsBlinkingLight) {
     };
     const std::string arrival = R"(, { "name": "Arrival", "components": [ { "type": "VessaActive" } ] })";
     EXPECT_EQ(Errors(world, lights(6) + arrival, "VessaActive"),
-              (std::vector<std::string>{"test.json: Arrival: VessaActive blinks light 6, but LightManager.Lights holds 6 (0 to 5)"}));
+              (std::vector<std::string>{
+                  "test.json: Arrival: VessaActive blinks light 6, but LightManager.Lights holds 6 (0 to 5)"}));
     EXPECT_TRUE(Errors(world, lights(7) + arrival, "VessaActive").empty());
 }
 

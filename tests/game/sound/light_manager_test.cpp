@@ -21,8 +21,8 @@ std::string Lights(int n) {
         objects += ",\n    { \"name\": \"" + name + "\", \"components\": [ { \"type\": \"Light\" } ] }";
         refs += std::string(i ? ", " : "") + "{ \"ref\": \"" + name + "\" }";
     }
-    return objects + ",\n    { \"name\": \"Lights\", \"components\": [ { \"type\": \"LightManager\", \"Lights\": [ " + refs +
-           " ] } ] }";
+    return objects + ",\n    { \"name\": \"Lights\", \"components\": [ { \"type\": \"LightManager\", \"Lights\": [ " +
+           refs + " ] } ] }";
 }
 
 class LightTest : public AudioTest {
