@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "apps/darkhouse/boot.h"
 #include "apps/darkhouse/checker.h"
 #include "apps/darkhouse/runner.h"
 #include "engine/core/strings.h"
@@ -18,16 +19,6 @@ const char* kUsage =
     "                       play a scenario headless, printing the log\n"
     "  check [FOLDER]       check every scene file of a folder (default: the game's scenes)\n"
     "  --help               this text\n";
-
-std::filesystem::path GameScenes() {
-    if (const char* s = std::getenv("DARKHOUSE_SCENES"); s && *s) return s;
-    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "scenes";
-}
-
-std::filesystem::path GameAssets() {
-    if (const char* s = std::getenv("DARKHOUSE_ASSETS"); s && *s) return s;
-    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "assets";
-}
 
 int Usage(const std::string& why) {
     std::cerr << "darkhouse: " << why << "\n" << kUsage;
@@ -46,8 +37,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "run") {
         darkhouse::RunnerOptions opt;
-        opt.defaultScenes = GameScenes();
-        opt.assets = GameAssets();
+        opt.defaultScenes = darkhouse::GameScenes();
+        opt.assets = darkhouse::GameAssets();
         std::string scenario;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--trace" && i + 1 < args.size()) {
@@ -68,7 +59,7 @@ int main(int argc, char** argv) {
     }
     if (cmd == "check") {
         if (args.size() > 2) return Usage("check takes one folder");
-        return darkhouse::CheckScenes(args.size() == 2 ? std::filesystem::path(args[1]) : GameScenes(), std::cout);
+        return darkhouse::CheckScenes(args.size() == 2 ? std::filesystem::path(args[1]) : darkhouse::GameScenes(), std::cout);
     }
     return Usage("unknown command " + cmd);
 }

@@ -124,6 +124,7 @@ void Input::SetPointer(Vec2 position, bool primaryDown) {
 }
 
 void Input::AddMouseMotion(Vec2 pixels) { mouseMotionPending_ += pixels; }
+void Input::AddMouseScroll(Vec2 steps) { scrollPending_ += steps; }
 
 Input::Finger* Input::FindFinger(int fingerId) {
     for (Finger& f : fingers_)
@@ -235,6 +236,8 @@ void Input::Snapshot() {
     pointer_ = pointerDevice_;
     mouseMotion_ = mouseMotionPending_;
     mouseMotionPending_ = Vec2(0, 0);
+    scroll_ = scrollPending_;
+    scrollPending_ = Vec2(0, 0);
 
     touches_.clear();
     std::vector<bool> done(fingers_.size(), false);

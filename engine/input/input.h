@@ -76,6 +76,8 @@ public:
     Vec2 pointerDelta() const { return pointerDelta_; }
     // Raw mouse motion this frame (pixels; works with a captured cursor that does not move).
     Vec2 mouseMotion() const { return mouseMotion_; }
+    // Wheel steps this frame (y up/away from the user positive, x right).
+    Vec2 mouseScroll() const { return scroll_; }
 
     int touchCount() const { return int(touches_.size()); }
     // The i-th touch of this frame, in the order the fingers went down.
@@ -104,6 +106,7 @@ public:
     // Moves the pointer and sets the primary button.
     void SetPointer(Vec2 position, bool primaryDown);
     void AddMouseMotion(Vec2 pixels);
+    void AddMouseScroll(Vec2 steps);
     // False when the call does not fit the finger's state (an unknown or ended finger, or a
     // finger already down for BeginTouch, which is then treated as a move).
     bool BeginTouch(int fingerId, Vec2 position);
@@ -174,6 +177,8 @@ private:
     Vec2 pointerDelta_{0, 0};
     Vec2 mouseMotionPending_{0, 0};
     Vec2 mouseMotion_{0, 0};
+    Vec2 scrollPending_{0, 0};
+    Vec2 scroll_{0, 0};
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::vector<std::pair<int, const void*>> claims_;

@@ -6,23 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/darkhouse/boot.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
 
 namespace game::testing {
 
-inline const engine::TypeRegistry& GameTypes() {
-    static const engine::TypeRegistry* types = [] {
-        auto* t = new engine::TypeRegistry();
-        engine::registerEngineTypes(*t);
-        game::registerGameTypes(*t);
-        return t;
-    }();
-    return *types;
-}
+inline const engine::TypeRegistry& GameTypes() { return darkhouse::GameTypes(); }
 
 // What the scene checker says of a scene text: the loader's errors, then the game's scene checks
 // on the scene read (not made live).
