@@ -5,6 +5,7 @@
 #include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
 #include "engine/register_engine_types.h"
+#include "game/hud/desktop_controls.h"
 #include "game/register_game_types.h"
 
 namespace darkhouse {
@@ -32,12 +33,7 @@ fs::path GameAssets() {
     return fs::path(DARKHOUSE_SOURCE_DIR) / "assets";
 }
 
-fs::path DefaultSettingsFile() {
-    if (const char* s = std::getenv("DARKHOUSE_SETTINGS"); s && *s) return s;
-    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return fs::path(x) / "darkhouse" / "settings.json";
-    if (const char* h = std::getenv("HOME"); h && *h) return fs::path(h) / ".local" / "share" / "darkhouse" / "settings.json";
-    return fs::path("darkhouse-settings.json");
-}
+fs::path DefaultSettingsFile() { return engine::SettingsStore::DefaultFile(); }
 
 std::unique_ptr<engine::World> Boot(const BootOptions& options) {
     auto world = std::make_unique<engine::World>(GameTypes(), options.seed);
@@ -46,6 +42,7 @@ std::unique_ptr<engine::World> Boot(const BootOptions& options) {
     if (options.logSink) w.log().AddSink(options.logSink);
     if (!options.scenes.empty()) w.scenes().SetFolder(options.scenes);
     if (!options.assets.empty()) w.get<engine::Audio>().SetAssetFolder(options.assets);
+    w.get<game::DesktopControls>();
     if (options.platform) options.platform->Attach(w);
     if (!options.settingsFile.empty()) w.settings().Open(options.settingsFile, w.log());
     return world;

@@ -7,6 +7,7 @@
 
 #include "apps/darkhouse/boot.h"
 #include "apps/darkhouse/checker.h"
+#include "apps/darkhouse/play.h"
 #include "apps/darkhouse/runner.h"
 #include "engine/core/strings.h"
 
@@ -18,11 +19,61 @@ const char* kUsage =
     "  run SCENARIO.json [--trace scene,time,url,sound] [--settings FILE]\n"
     "                       play a scenario headless, printing the log\n"
     "  check [FOLDER]       check every scene file of a folder (default: the game's scenes)\n"
+    "  play [SCENE] [--settings FILE] [--record FILE] [--screenshot FILE --frames N]\n"
+    "       [--size WxH] [--fullscreen] [--seed N]\n"
+    "                       play in a window; SCENE is a scene name or a scene file\n"
     "  --help               this text\n";
 
 int Usage(const std::string& why) {
     std::cerr << "darkhouse: " << why << "\n" << kUsage;
     return 2;
+}
+
+bool ParseCount(const std::string& text, long long lo, long long hi, long long& v) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    v = std::stoll(text);
+    return v >= lo && v <= hi;
+}
+
+int PlayCommand(const std::vector<std::string>& args) {
+    darkhouse::PlayOptions opt;
+    opt.scenes = darkhouse::GameScenes();
+    opt.assets = darkhouse::GameAssets();
+    opt.settingsFile = darkhouse::DefaultSettingsFile();
+    for (size_t i = 1; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--settings" || a == "--record" || a == "--screenshot" || a == "--frames" || a == "--size" || a == "--seed") {
+            if (!hasValue) return Usage("play: " + a + " needs a value");
+            const std::string v = args[++i];
+            long long n = 0;
+            if (a == "--settings") opt.settingsFile = v;
+            else if (a == "--record") opt.record = v;
+            else if (a == "--screenshot") opt.screenshot = v;
+            else if (a == "--frames") {
+                if (!ParseCount(v, 1, 10000000, n)) return Usage("play: --frames takes a count of 1 or more, not \"" + v + "\"");
+                opt.frames = int(n);
+            } else if (a == "--seed") {
+                if (!ParseCount(v, 0, 4294967295LL, n)) return Usage("play: --seed takes a number from 0 to 4294967295, not \"" + v + "\"");
+                opt.seed = std::uint32_t(n);
+            } else if (!darkhouse::ParseSize(v, opt.width, opt.height)) {
+                return Usage("play: --size takes WIDTHxHEIGHT (64 to 16384 each), such as 1280x720, not \"" + v + "\"");
+            }
+        } else if (a == "--fullscreen") {
+            opt.fullscreen = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage("play: unknown option " + a);
+        } else if (opt.scene.empty()) {
+            opt.scene = a;
+        } else {
+            return Usage("play: one scene at a time");
+        }
+    }
+    if (!opt.screenshot.empty() && opt.frames == 0) return Usage("play: --screenshot needs --frames N (the frame to capture)");
+    if (!opt.screenshot.empty()) opt.hidden = true;
+    return darkhouse::Play(opt, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -61,5 +112,6 @@ int main(int argc, char** argv) {
         if (args.size() > 2) return Usage("check takes one folder");
         return darkhouse::CheckScenes(args.size() == 2 ? std::filesystem::path(args[1]) : darkhouse::GameScenes(), std::cout);
     }
+    if (cmd == "play") return PlayCommand(args);
     return Usage("unknown command " + cmd);
 }

@@ -12,7 +12,8 @@
 //   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
 //   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
 //   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}   (world pose)
-//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h)
+//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h;
+//                                    an input step right after another takes over what both hold)
 //   {"click": PATH}   {"dump": [PATH, ...]}
 //   {"expect": E} or {"expect": [E, ...]} with E one of
 //     {"log": "text"}              a log line containing text since the previous expect
@@ -233,7 +234,10 @@ private:
                 if (std::string e = engine::ApplyScriptedInput(W(), s["input"]); !e.empty()) return FailStep("input: " + e);
                 W().Step(frameTime_);
             }
-            engine::ReleaseScriptedInput(W(), s["input"]);
+            // An input step right after this one takes over what both hold (no new edges).
+            const json& steps = doc_["steps"];
+            if (step_ + 1 >= steps.size() || !steps[step_ + 1].is_object() || !steps[step_ + 1].contains("input"))
+                engine::ReleaseScriptedInput(W(), s["input"]);
             return true;
         }
         if (s.contains("frames")) { Frames(s["frames"].get<int>()); return true; }

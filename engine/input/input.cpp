@@ -189,6 +189,7 @@ void Input::ReleaseAll() {
 // ---- touch controls ----
 
 void Input::FeedAxis(std::string_view name, float value) {
+    if (invertLookY_ && name == axis::kMouseY) value = -value;
     if (float* v = Find(feeds_, name)) {
         *v += value;
         return;

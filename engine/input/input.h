@@ -99,6 +99,9 @@ public:
     // "Mouse X"/"Mouse Y" get raw mouse motion in pixels × this (default 0.1, as the look area).
     float mouseSensitivity() const { return mouseSensitivity_; }
     void SetMouseSensitivity(float s) { mouseSensitivity_ = s; }
+    // Turns every feed of "Mouse Y" (mouse and look area) upside down (off by default).
+    bool invertLookY() const { return invertLookY_; }
+    void SetInvertLookY(bool on) { invertLookY_ = on; }
 
     // ---- feeding (between frames; takes effect at the next input stage) ----
     void SetKey(Key key, bool down);
@@ -188,6 +191,7 @@ private:
     std::function<bool(Vec2)> blocker_;
     Vec2 screenSize_{1280, 720};
     bool keyboardAxes_ = true;
+    bool invertLookY_ = false;
     float mouseSensitivity_ = 0.1f;
     std::vector<std::string> knownAxes_;
     mutable std::vector<std::string> warnedAxes_;

@@ -3,13 +3,18 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/scripted_input.h"
 #include "engine/ui/ui_service.h"
 
 namespace engine {
+
+using json = nlohmann::json;
 
 namespace {
 
@@ -33,15 +38,6 @@ std::optional<Key> KeyOf(SDL_Scancode sc) {
         case SDL_SCANCODE_LEFT: return Key::Left;
         case SDL_SCANCODE_RIGHT: return Key::Right;
         default: return std::nullopt;
-    }
-}
-
-int ButtonOf(Uint8 b) {
-    switch (b) {
-        case SDL_BUTTON_LEFT: return 0;
-        case SDL_BUTTON_RIGHT: return 1;
-        case SDL_BUTTON_MIDDLE: return 2;
-        default: return -1;
     }
 }
 
@@ -147,6 +143,9 @@ void SdlPlatform::SetFullscreen(bool on) {
 
 void SdlPlatform::SetMouseCaptured(bool on) {
     if (on == captured_) return;
+    // The free mouse's finger lifts, the captured mouse's button lets go.
+    FingerUp(kMouseFinger, pointer_);
+    buttonDown_ = false;
     // Under drivers without relative mode (offscreen) the state is still kept: the mouse
     // acts as a mouse, not a finger.
     SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
@@ -158,18 +157,74 @@ std::string SdlPlatform::glRenderer() const {
     return s ? s : "";
 }
 
-void SdlPlatform::FeedMouseAsFinger(World& world, int phase, Vec2 at) {
-    Input& input = world.get<Input>();
-    if (phase == 0 && !mouseFingerDown_) mouseFingerDown_ = input.BeginTouch(kMouseFinger, at);
-    else if (phase == 1 && mouseFingerDown_) input.MoveTouch(kMouseFinger, at);
-    else if (phase == 2 && mouseFingerDown_) {
-        input.EndTouch(kMouseFinger, at);
-        mouseFingerDown_ = false;
+void SdlPlatform::HoldKey(Key key, bool down) {
+    auto it = std::find(keys_.begin(), keys_.end(), key);
+    if (down) {
+        if (it == keys_.end()) keys_.push_back(key);
+        if (std::find(tapped_.begin(), tapped_.end(), key) == tapped_.end()) tapped_.push_back(key);
+    } else if (it != keys_.end()) {
+        keys_.erase(it);
     }
 }
 
+SdlPlatform::Finger* SdlPlatform::FindFinger(int id) {
+    for (auto& f : fingers_)
+        if (f.id == id && !f.lifted) return &f;
+    return nullptr;
+}
+
+void SdlPlatform::FingerDown(int id, Vec2 at) {
+    if (FindFinger(id)) return;
+    fingers_.push_back({id, at, false});
+}
+
+void SdlPlatform::FingerMove(int id, Vec2 at) {
+    if (Finger* f = FindFinger(id)) f->position = at;
+}
+
+void SdlPlatform::FingerUp(int id, Vec2 at) {
+    if (Finger* f = FindFinger(id)) {
+        f->position = at;
+        f->lifted = true;
+    }
+}
+
+void SdlPlatform::ReleaseEverything() {
+    keys_.clear();
+    tapped_.clear();
+    fingers_.clear();
+    impl_->fingers.clear();
+    buttonDown_ = buttonTapped_ = false;
+    motion_ = scroll_ = Vec2(0, 0);
+}
+
+json SdlPlatform::BuildFrameInput() {
+    json in = json::object();
+    std::vector<Key> keys = keys_;
+    for (Key k : tapped_)
+        if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    if (!keys.empty()) {
+        json names = json::array();
+        for (Key k : keys) names.push_back(KeyName(k));
+        in["keys"] = names;
+    }
+    in["pointer"] = {{"position", {pointer_.x, pointer_.y}}, {"down", buttonDown_ || buttonTapped_}};
+    if (motion_ != Vec2(0, 0)) in["mouse"] = {motion_.x, motion_.y};
+    if (scroll_ != Vec2(0, 0)) in["scroll"] = {scroll_.x, scroll_.y};
+    if (!fingers_.empty()) {
+        json touches = json::array();
+        for (const auto& f : fingers_) touches.push_back({{"id", f.id}, {"position", {f.position.x, f.position.y}}});
+        in["touches"] = touches;
+    }
+    // What went up during the pump was shown held for this frame; next frame it is gone.
+    tapped_.clear();
+    buttonTapped_ = false;
+    motion_ = scroll_ = Vec2(0, 0);
+    fingers_.erase(std::remove_if(fingers_.begin(), fingers_.end(), [](const Finger& f) { return f.lifted; }), fingers_.end());
+    return in;
+}
+
 bool SdlPlatform::PumpEvents(World& world) {
-    Input& input = world.get<Input>();
     bool quit = false;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
@@ -178,58 +233,55 @@ bool SdlPlatform::PumpEvents(World& world) {
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     focused_ = false;
-                    input.ReleaseAll();
-                    mouseFingerDown_ = false;
+                    ReleaseEverything();
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
                     focused_ = true;
                 }
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP:
-                if (auto k = KeyOf(e.key.keysym.scancode); k && !e.key.repeat) input.SetKey(*k, e.type == SDL_KEYDOWN);
+                if (auto k = KeyOf(e.key.keysym.scancode); k && !e.key.repeat) HoldKey(*k, e.type == SDL_KEYDOWN);
                 break;
             case SDL_MOUSEMOTION: {
                 if (e.motion.which == SDL_TOUCH_MOUSEID) break;
                 if (captured_) {
-                    input.AddMouseMotion({float(e.motion.xrel), -float(e.motion.yrel)});
+                    motion_ += Vec2(float(e.motion.xrel), -float(e.motion.yrel));
                 } else {
-                    const Vec2 at = impl_->FromWindow(e.motion.x, e.motion.y);
-                    input.SetPointer(at, false);
-                    FeedMouseAsFinger(world, 1, at);
+                    pointer_ = impl_->FromWindow(e.motion.x, e.motion.y);
+                    FingerMove(kMouseFinger, pointer_);
                 }
                 break;
             }
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
-                if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                const int b = ButtonOf(e.button.button);
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
                 const bool down = e.type == SDL_MOUSEBUTTONDOWN;
-                if (b < 0) break;
                 if (captured_) {
-                    input.SetMouseButton(b, down);
-                } else if (b == 0) {
-                    FeedMouseAsFinger(world, down ? 0 : 2, impl_->FromWindow(e.button.x, e.button.y));
+                    buttonDown_ = down;
+                    if (down) buttonTapped_ = true;
                 } else {
-                    input.SetMouseButton(b, down);
+                    pointer_ = impl_->FromWindow(e.button.x, e.button.y);
+                    if (down) FingerDown(kMouseFinger, pointer_);
+                    else FingerUp(kMouseFinger, pointer_);
                 }
                 break;
             }
             case SDL_MOUSEWHEEL:
-                input.AddMouseScroll({e.wheel.preciseX, e.wheel.preciseY});
+                scroll_ += Vec2(e.wheel.preciseX, e.wheel.preciseY);
                 break;
             case SDL_FINGERDOWN: {
-                const int id = impl_->nextFinger++;
+                const int id = impl_->nextFinger++ % kMouseFinger;
                 impl_->fingers[e.tfinger.fingerId] = id;
-                input.BeginTouch(id, impl_->FromFinger(e.tfinger.x, e.tfinger.y));
+                FingerDown(id, impl_->FromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             }
             case SDL_FINGERMOTION:
                 if (auto it = impl_->fingers.find(e.tfinger.fingerId); it != impl_->fingers.end())
-                    input.MoveTouch(it->second, impl_->FromFinger(e.tfinger.x, e.tfinger.y));
+                    FingerMove(it->second, impl_->FromFinger(e.tfinger.x, e.tfinger.y));
                 break;
             case SDL_FINGERUP:
                 if (auto it = impl_->fingers.find(e.tfinger.fingerId); it != impl_->fingers.end()) {
-                    input.EndTouch(it->second, impl_->FromFinger(e.tfinger.x, e.tfinger.y));
+                    FingerUp(it->second, impl_->FromFinger(e.tfinger.x, e.tfinger.y));
                     impl_->fingers.erase(it);
                 }
                 break;
@@ -237,8 +289,12 @@ bool SdlPlatform::PumpEvents(World& world) {
         }
     }
     const Vec2 size = drawableSize();
-    if (size != input.screenSize()) input.SetScreenSize(size);
+    if (size != world.get<Input>().screenSize()) world.get<Input>().SetScreenSize(size);
     if (size != world.get<UI>().screenSize()) world.get<UI>().SetScreenSize(size);
+    // A captured mouse stays at the crosshair.
+    if (captured_) pointer_ = size * 0.5f;
+    frameInput_ = BuildFrameInput();
+    ApplyScriptedInput(world, frameInput_);
     return !quit && !world.application().quitRequested();
 }
 

@@ -7,8 +7,18 @@
 // through "Mouse X"/"Mouse Y" and the buttons are mouse buttons. Free: the left button acts as
 // a finger (touch kMouseFinger), so it drives the on-screen touch controls and the HUD exactly
 // as a touch would.
+//
+// Each pump turns what happened into that frame's input script (engine/input/scripted_input.h)
+// and applies it: keys held (or pressed and let go since the last frame), the pointer, mouse
+// motion and wheel, and the fingers down. The same script replayed headless gives the same
+// input, which is how a play is recorded (frameInput()).
 #include <memory>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/input/input.h"
 
 #include "engine/platform/platform.h"
 
@@ -50,18 +60,35 @@ public:
     bool vsync() const { return vsync_; }
     // The GL driver's renderer string ("llvmpipe ..." on the software renderer).
     std::string glRenderer() const;
+    // The input script the last pump applied.
+    const nlohmann::json& frameInput() const { return frameInput_; }
 
 private:
     struct Impl;
+    struct Finger {
+        int id = 0;
+        Vec2 position{0, 0};
+        bool lifted = false;  // lifted during this pump; shown down for this frame
+    };
     explicit SdlPlatform(std::unique_ptr<Impl> impl);
-    void FeedMouseAsFinger(World& world, int phase, Vec2 at);
+    void HoldKey(Key key, bool down);
+    Finger* FindFinger(int id);
+    void FingerDown(int id, Vec2 at);
+    void FingerMove(int id, Vec2 at);
+    void FingerUp(int id, Vec2 at);
+    void ReleaseEverything();
+    nlohmann::json BuildFrameInput();
 
     std::unique_ptr<Impl> impl_;
     bool focused_ = true;
     bool fullscreen_ = false;
     bool captured_ = false;
     bool vsync_ = false;
-    bool mouseFingerDown_ = false;
+    std::vector<Key> keys_, tapped_;
+    std::vector<Finger> fingers_;
+    Vec2 pointer_{0, 0}, motion_{0, 0}, scroll_{0, 0};
+    bool buttonDown_ = false, buttonTapped_ = false;
+    nlohmann::json frameInput_;
 };
 
 }  // namespace engine
