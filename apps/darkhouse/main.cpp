@@ -72,7 +72,10 @@ int PlayCommand(const std::vector<std::string>& args) {
         }
     }
     if (!opt.screenshot.empty() && opt.frames == 0) return Usage("play: --screenshot needs --frames N (the frame to capture)");
-    if (!opt.screenshot.empty()) opt.hidden = true;
+    if (!opt.screenshot.empty()) {
+        opt.hidden = true;
+        opt.captureMouse = false;
+    }
     return darkhouse::Play(opt, std::cout, std::cerr);
 }
 

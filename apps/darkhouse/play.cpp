@@ -173,7 +173,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         overlay.Update(w);
         game::UIManager* hud = game::UIManager::Stored(w);
         const bool paused = (hud && hud->isPaused()) || w.time().timeScale() == 0;
-        platform->SetMouseCaptured(!options.hidden && platform->focused() && !touchMode && !paused && !overlay.visible());
+        platform->SetMouseCaptured(options.captureMouse && platform->focused() && !touchMode && !paused && !overlay.visible());
 
         const engine::Vec2 size = platform->drawableSize();
         const int width = int(size.x), height = int(size.y);

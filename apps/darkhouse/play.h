@@ -25,6 +25,7 @@ struct PlayOptions {
     int width = 1280, height = 720;
     bool fullscreen = false;
     bool hidden = false;               // no window shown (screenshots, tests)
+    bool captureMouse = true;          // mouse look while playing (off: the mouse is a finger)
     std::optional<std::uint32_t> seed;  // default: a new one each play
     bool printLog = true;               // log lines as "frame N LEVEL text" to `out`
     // Called before each frame's events are read (tests push window events from here).
