@@ -20,7 +20,7 @@ const char* kUsage =
     "                       play a scenario headless, printing the log\n"
     "  check [FOLDER]       check every scene file of a folder (default: the game's scenes)\n"
     "  play [SCENE] [--settings FILE] [--record FILE] [--screenshot FILE --frames N]\n"
-    "       [--size WxH] [--fullscreen] [--seed N]\n"
+    "       [--size WxH] [--fullscreen] [--seed N] [--trace scene,time,url,sound]\n"
     "                       play in a window; SCENE is a scene name or a scene file\n"
     "  --help               this text\n";
 
@@ -61,6 +61,10 @@ int PlayCommand(const std::vector<std::string>& args) {
             } else if (!darkhouse::ParseSize(v, opt.width, opt.height)) {
                 return Usage("play: --size takes WIDTHxHEIGHT (64 to 16384 each), such as 1280x720, not \"" + v + "\"");
             }
+        } else if (a == "--trace") {
+            if (!hasValue) return Usage("play: --trace needs a list such as scene,sound");
+            for (auto& t : engine::Split(args[++i], ','))
+                if (!t.empty()) opt.traces.push_back(t);
         } else if (a == "--fullscreen") {
             opt.fullscreen = true;
         } else if (!a.empty() && a[0] == '-') {

@@ -114,6 +114,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     boot.scenes = scenes;
     boot.assets = options.assets;
     boot.settingsFile = options.settingsFile;
+    boot.traces = options.traces;
     boot.platform = platform.get();
     bool printing = options.printLog;  // tearing the world down is not part of the play
     boot.logSink = [&out, &printing](const engine::LogEntry& e) {

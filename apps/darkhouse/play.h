@@ -8,6 +8,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace engine { class World; }
 
@@ -27,6 +28,7 @@ struct PlayOptions {
     bool hidden = false;               // no window shown (screenshots, tests)
     bool captureMouse = true;          // mouse look while playing (off: the mouse is a finger)
     std::optional<std::uint32_t> seed;  // default: a new one each play
+    std::vector<std::string> traces;    // log trace channels to enable ("scene", "sound", ...)
     bool printLog = true;               // log lines as "frame N LEVEL text" to `out`
     // Called before each frame's events are read (tests push window events from here).
     std::function<void(engine::World&, int frame)> beforeFrame;
