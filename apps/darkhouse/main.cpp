@@ -29,57 +29,13 @@ int Usage(const std::string& why) {
     return 2;
 }
 
-bool ParseCount(const std::string& text, long long lo, long long hi, long long& v) {
-    if (text.empty() || text.size() > 10) return false;
-    for (char c : text)
-        if (c < '0' || c > '9') return false;
-    v = std::stoll(text);
-    return v >= lo && v <= hi;
-}
-
 int PlayCommand(const std::vector<std::string>& args) {
     darkhouse::PlayOptions opt;
     opt.scenes = darkhouse::GameScenes();
     opt.assets = darkhouse::GameAssets();
     opt.settingsFile = darkhouse::DefaultSettingsFile();
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (a == "--settings" || a == "--record" || a == "--screenshot" || a == "--frames" || a == "--size" || a == "--seed") {
-            if (!hasValue) return Usage("play: " + a + " needs a value");
-            const std::string v = args[++i];
-            long long n = 0;
-            if (a == "--settings") opt.settingsFile = v;
-            else if (a == "--record") opt.record = v;
-            else if (a == "--screenshot") opt.screenshot = v;
-            else if (a == "--frames") {
-                if (!ParseCount(v, 1, 10000000, n)) return Usage("play: --frames takes a count of 1 or more, not \"" + v + "\"");
-                opt.frames = int(n);
-            } else if (a == "--seed") {
-                if (!ParseCount(v, 0, 4294967295LL, n)) return Usage("play: --seed takes a number from 0 to 4294967295, not \"" + v + "\"");
-                opt.seed = std::uint32_t(n);
-            } else if (!darkhouse::ParseSize(v, opt.width, opt.height)) {
-                return Usage("play: --size takes WIDTHxHEIGHT (64 to 16384 each), such as 1280x720, not \"" + v + "\"");
-            }
-        } else if (a == "--trace") {
-            if (!hasValue) return Usage("play: --trace needs a list such as scene,sound");
-            for (auto& t : engine::Split(args[++i], ','))
-                if (!t.empty()) opt.traces.push_back(t);
-        } else if (a == "--fullscreen") {
-            opt.fullscreen = true;
-        } else if (!a.empty() && a[0] == '-') {
-            return Usage("play: unknown option " + a);
-        } else if (opt.scene.empty()) {
-            opt.scene = a;
-        } else {
-            return Usage("play: one scene at a time");
-        }
-    }
-    if (!opt.screenshot.empty() && opt.frames == 0) return Usage("play: --screenshot needs --frames N (the frame to capture)");
-    if (!opt.screenshot.empty()) {
-        opt.hidden = true;
-        opt.captureMouse = false;
-    }
+    if (std::string e = darkhouse::ParsePlayArgs(std::vector<std::string>(args.begin() + 1, args.end()), opt); !e.empty())
+        return Usage("play: " + e);
     return darkhouse::Play(opt, std::cout, std::cerr);
 }
 

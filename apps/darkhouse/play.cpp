@@ -12,6 +12,7 @@
 #include "apps/darkhouse/debug_overlay.h"
 #include "apps/darkhouse/recorder.h"
 #include "engine/audio/audio.h"
+#include "engine/core/strings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/platform/sdl_audio_backend.h"
@@ -36,6 +37,62 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     width = w;
     height = h;
     return true;
+}
+
+namespace {
+
+bool ParseCount(const std::string& text, long long lo, long long hi, long long& v) {
+    if (text.empty() || text.size() > 10) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    v = std::stoll(text);
+    return v >= lo && v <= hi;
+}
+
+}  // namespace
+
+std::string ParsePlayArgs(const std::vector<std::string>& args, PlayOptions& opt) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool hasValue = i + 1 < args.size();
+        if (a == "--settings" || a == "--record" || a == "--screenshot" || a == "--frames" || a == "--size" || a == "--seed" ||
+            a == "--trace") {
+            if (!hasValue || args[i + 1].empty()) return a + " needs a value";
+            const std::string v = args[++i];
+            long long n = 0;
+            if (a == "--settings") opt.settingsFile = v;
+            else if (a == "--record") opt.record = v;
+            else if (a == "--screenshot") opt.screenshot = v;
+            else if (a == "--trace") {
+                for (auto& t : engine::Split(v, ','))
+                    if (!t.empty()) opt.traces.push_back(t);
+            } else if (a == "--frames") {
+                if (!ParseCount(v, 1, 10000000, n)) return "--frames takes a count of 1 or more, not \"" + v + "\"";
+                opt.frames = int(n);
+            } else if (a == "--seed") {
+                if (!ParseCount(v, 0, 4294967295LL, n)) return "--seed takes a number from 0 to 4294967295, not \"" + v + "\"";
+                opt.seed = std::uint32_t(n);
+            } else if (!ParseSize(v, opt.width, opt.height)) {
+                return "--size takes WIDTHxHEIGHT (64 to 16384 each), such as 1280x720, not \"" + v + "\"";
+            }
+        } else if (a == "--fullscreen") {
+            opt.fullscreen = true;
+        } else if (!a.empty() && a[0] == '-') {
+            return "unknown option " + a;
+        } else if (opt.scene.empty()) {
+            opt.scene = a;
+        } else {
+            return "one scene at a time (\"" + opt.scene + "\", then \"" + a + "\")";
+        }
+    }
+    if (!opt.screenshot.empty() && opt.frames == 0) return "--screenshot needs --frames N (the frame to capture)";
+    if (!opt.screenshot.empty()) {
+        opt.hidden = true;
+        opt.captureMouse = false;
+    }
+    if (!opt.record.empty() && !opt.screenshot.empty() && opt.record == opt.screenshot)
+        return "--record and --screenshot name the same file";
+    return "";
 }
 
 namespace {

@@ -38,6 +38,10 @@ struct PlayOptions {
 // does not load), 2 for bad options.
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
+// Reads the play command's arguments (after "play") into `options`; "" when fine, else what is
+// wrong with them.
+std::string ParsePlayArgs(const std::vector<std::string>& args, PlayOptions& options);
+
 // Parses "WxH" into width and height (each 64 to 16384). False when malformed.
 bool ParseSize(const std::string& text, int& width, int& height);
 
