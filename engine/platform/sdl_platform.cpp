@@ -183,10 +183,15 @@ void SdlPlatform::FingerMove(int id, Vec2 at) {
 }
 
 void SdlPlatform::FingerUp(int id, Vec2 at) {
-    if (Finger* f = FindFinger(id)) {
-        f->position = at;
-        f->lifted = true;
+    Finger* f = FindFinger(id);
+    if (!f) return;
+    if (f->reported) {
+        // Left out of the next script, it ends there.
+        fingers_.erase(fingers_.begin() + (f - fingers_.data()));
+        return;
     }
+    f->position = at;
+    f->lifted = true;
 }
 
 void SdlPlatform::ReleaseEverything() {
@@ -213,7 +218,10 @@ json SdlPlatform::BuildFrameInput() {
     if (scroll_ != Vec2(0, 0)) in["scroll"] = {scroll_.x, scroll_.y};
     if (!fingers_.empty()) {
         json touches = json::array();
-        for (const auto& f : fingers_) touches.push_back({{"id", f.id}, {"position", {f.position.x, f.position.y}}});
+        for (auto& f : fingers_) {
+            touches.push_back({{"id", f.id}, {"position", {f.position.x, f.position.y}}});
+            f.reported = true;
+        }
         in["touches"] = touches;
     }
     // What went up during the pump was shown held for this frame; next frame it is gone.

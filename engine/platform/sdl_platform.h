@@ -68,7 +68,8 @@ private:
     struct Finger {
         int id = 0;
         Vec2 position{0, 0};
-        bool lifted = false;  // lifted during this pump; shown down for this frame
+        bool lifted = false;    // lifted before any frame showed it down: shown for one frame
+        bool reported = false;  // a frame's script has shown it down
     };
     explicit SdlPlatform(std::unique_ptr<Impl> impl);
     void HoldKey(Key key, bool down);
