@@ -4,6 +4,7 @@
 
 #include "engine/audio/audio.h"
 #include "engine/platform/platform.h"
+#include "engine/render/render.h"
 #include "engine/register_engine_types.h"
 #include "game/hud/desktop_controls.h"
 #include "game/register_game_types.h"
@@ -41,7 +42,10 @@ std::unique_ptr<engine::World> Boot(const BootOptions& options) {
     for (const auto& t : options.traces) w.log().EnableTrace(t);
     if (options.logSink) w.log().AddSink(options.logSink);
     if (!options.scenes.empty()) w.scenes().SetFolder(options.scenes);
-    if (!options.assets.empty()) w.get<engine::Audio>().SetAssetFolder(options.assets);
+    if (!options.assets.empty()) {
+        w.get<engine::Audio>().SetAssetFolder(options.assets);
+        w.get<engine::Render>().SetAssetFolder(options.assets);
+    }
     w.get<game::DesktopControls>();
     if (options.platform) options.platform->Attach(w);
     if (!options.settingsFile.empty()) w.settings().Open(options.settingsFile, w.log());
