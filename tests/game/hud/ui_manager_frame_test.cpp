@@ -13,6 +13,7 @@
 #include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 #include "engine/ui/button.h"
+#include "game/common/safe_dial.h"
 #include "hud_test_support.h"
 
 namespace game {
@@ -224,12 +225,12 @@ TEST_F(HudTest, ButtonsThatOutliveTheHudDoNothing) {
 }
 
 // The safe dial, as far as the rotate buttons see it.
-class DialStub : public engine::Behaviour {
+class DialStub : public SafeDial {
 public:
     int left = 0;
     int right = 0;
-    void RotateLeft() { ++left; }
-    void RotateRight() { ++right; }
+    void RotateLeft() override { ++left; }
+    void RotateRight() override { ++right; }
     static void Describe(engine::TypeBuilder<DialStub>& t) {
         t.op("RotateLeft", &DialStub::RotateLeft).op("RotateRight", &DialStub::RotateRight);
     }
