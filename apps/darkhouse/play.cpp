@@ -19,7 +19,7 @@
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl/gl_scene_renderer.h"
 #include "engine/render/gl/gl_ui_renderer.h"
-#include "game/hud/desktop_controls.h"
+#include "game/common/settings_keys.h"
 #include "game/hud/ui_manager.h"
 
 namespace darkhouse {
@@ -101,14 +101,14 @@ double Ms(std::chrono::steady_clock::duration d) { return std::chrono::duration<
 
 engine::SceneLook LookFromSettings(engine::World& w) {
     engine::SceneLook look;
-    look.brightness = std::clamp(w.settings().GetFloat(std::string(game::comfort::kBrightness), game::comfort::kBrightnessDefault), 0.2f, 3.0f);
-    const float fov = std::clamp(w.settings().GetFloat(std::string(game::comfort::kFieldOfView), game::comfort::kFieldOfViewDefault), 40.0f, 110.0f);
-    look.fieldOfViewOffset = fov - game::comfort::kFieldOfViewDefault;
+    look.brightness = std::clamp(w.settings().GetFloat(game::SettingsKeys::Brightness, game::SettingsKeys::BrightnessDefault), 0.2f, 3.0f);
+    const float fov = std::clamp(w.settings().GetFloat(game::SettingsKeys::FieldOfView, game::SettingsKeys::FieldOfViewDefault), 40.0f, 110.0f);
+    look.fieldOfViewOffset = fov - game::SettingsKeys::FieldOfViewDefault;
     return look;
 }
 
 void DrawCaptions(engine::World& w, engine::GlUiRenderer& ui, int width, int height) {
-    if (w.settings().GetInt(std::string(game::comfort::kCaptions), 1) == 0) return;
+    if (w.settings().GetInt(game::SettingsKeys::Captions, 1) == 0) return;
     const auto captions = CurrentCaptions(w);
     if (captions.empty()) return;
     ui.Begin(width, height);

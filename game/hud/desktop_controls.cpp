@@ -1,11 +1,10 @@
 #include "game/hud/desktop_controls.h"
 
-#include <string>
-
 #include "engine/character/first_person_controller.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
 #include "engine/ui/ui_click.h"
+#include "game/common/settings_keys.h"
 #include "game/hud/ui_manager.h"
 
 namespace game {
@@ -18,8 +17,8 @@ DesktopControls::DesktopControls(engine::World& world) : Service(world) {
 void DesktopControls::ApplyComfort() {
     engine::World& w = world();
     engine::Input& input = w.get<engine::Input>();
-    input.SetInvertLookY(w.settings().GetInt(std::string(comfort::kInvertLook), 0) != 0);
-    const bool bob = w.settings().GetInt(std::string(comfort::kHeadBob), 1) != 0;
+    input.SetInvertLookY(w.settings().GetInt(SettingsKeys::InvertLook, 0) != 0);
+    const bool bob = w.settings().GetInt(SettingsKeys::HeadBob, 1) != 0;
     if (bob && headBob_ < 0) return;  // never turned off: nothing to look for
     if (auto* fpc = w.FindObjectOfType<engine::FirstPersonController>()) {
         if (!bob && fpc->headBobAmount != 0) {

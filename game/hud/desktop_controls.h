@@ -2,27 +2,15 @@
 // Keyboard and mouse beside the touch kit: Escape pauses and resumes through the HUD, E or the
 // left mouse button presses the HUD's action button while it is shown (walking, sprinting,
 // crouching, jumping and looking are the first-person controller's own keys and axes). Also
-// applies the comfort settings that change play: head bob and inverted look.
+// applies the comfort settings that change play: head bob and inverted look
+// (game/common/settings_keys.h).
 //
 // A world service (`world.get<DesktopControls>()`), made by the boot path for every world, so
 // a play recorded in the window replays headless to the same log. It acts in the input stage,
 // right after the input snapshot.
-#include <string_view>
-
 #include "engine/core/service.h"
 
 namespace game {
-
-// Comfort settings: keys of the settings store beside the game's own, with their defaults.
-namespace comfort {
-inline constexpr std::string_view kBrightness = "Brightness";    // float, 1: as designed
-inline constexpr float kBrightnessDefault = 1;
-inline constexpr std::string_view kFieldOfView = "FieldOfView";  // float, degrees; 60: as designed
-inline constexpr float kFieldOfViewDefault = 60;
-inline constexpr std::string_view kHeadBob = "HeadBob";          // int, 1 on
-inline constexpr std::string_view kInvertLook = "InvertLook";    // int, 1 on
-inline constexpr std::string_view kCaptions = "Captions";        // int, 1 on
-}  // namespace comfort
 
 class DesktopControls final : public engine::Service {
 public:
