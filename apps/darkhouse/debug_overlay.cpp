@@ -58,14 +58,9 @@ std::vector<Vec3> DebugOverlay::TriggerLines(engine::World& world) {
 }
 
 std::vector<Vec3> DebugOverlay::NavLines(engine::World& world) {
-    std::vector<Vec3> out;
-    const engine::NavGeometry g = world.get<engine::NavMesh>().CollectSceneGeometry();
-    for (const auto& b : g.boxes) AddBox(out, b.toWorld, b.center, b.size);
-    for (size_t i = 0; i + 2 < g.indices.size(); i += 3)
-        for (int k = 0; k < 3; ++k) {
-            out.push_back(g.vertices[size_t(g.indices[i + size_t(k)])]);
-            out.push_back(g.vertices[size_t(g.indices[i + size_t((k + 1) % 3)])]);
-        }
+    // Lifted a little, so the edges are not hidden in the floor they lie on.
+    std::vector<Vec3> out = world.get<engine::NavMesh>().PolygonEdges();
+    for (Vec3& p : out) p.y += 0.05f;
     return out;
 }
 
@@ -114,7 +109,7 @@ std::vector<std::string> DebugOverlay::Lines(engine::World& world, const FrameTi
     const std::string under = UnderCrosshair(world);
     lines.push_back("under the crosshair: " + (under.empty() ? std::string("nothing") : under));
     lines.push_back("teleport to: " + targetPath_ + "   (Tab: next, T: go)");
-    lines.push_back("boxes: trigger volumes (green), navigation sources (blue)");
+    lines.push_back("drawn: trigger volumes (green), the navigation mesh (blue)");
     return lines;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The designers' overlay in the window (F3 shows and hides it): frame times, the object under
-// the crosshair, the trigger volumes and the navigation sources drawn as boxes, the time scale
-// ([ and ] halve and double it) and a teleport to any object (Tab picks the next, T goes there).
+// the crosshair, the trigger volumes (boxes) and the navigation mesh (its polygons' edges), the
+// time scale (9 and 0 halve and double it) and a teleport to any object (Tab picks the next, T goes there).
 // What it changes (time scale, the player's place) is not part of a recording.
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ public:
 
     // The lines of text the overlay shows.
     std::vector<std::string> Lines(engine::World& world, const FrameTimes& times) const;
-    // World-space segments of every trigger volume and navigation source box.
+    // World-space segments of every trigger volume, and of the navigation mesh's polygons.
     static std::vector<engine::Vec3> TriggerLines(engine::World& world);
     static std::vector<engine::Vec3> NavLines(engine::World& world);
     // The object the main camera looks at (nearest collider within 50 m), or "".

@@ -15,6 +15,7 @@
 #include "engine/core/strings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
+#include "engine/input/touch_joystick.h"
 #include "engine/platform/sdl_audio_backend.h"
 #include "engine/platform/sdl_platform.h"
 #include "engine/render/gl/gl_scene_renderer.h"
@@ -105,6 +106,25 @@ engine::SceneLook LookFromSettings(engine::World& w) {
     const float fov = std::clamp(w.settings().GetFloat(game::SettingsKeys::FieldOfView, game::SettingsKeys::FieldOfViewDefault), 40.0f, 110.0f);
     look.fieldOfViewOffset = fov - game::SettingsKeys::FieldOfViewDefault;
     return look;
+}
+
+// The on-screen joysticks while a finger holds them: the ring where it went down, the knob under it.
+void DrawJoysticks(engine::World& w, engine::GlUiRenderer& ui, int width, int height) {
+    bool begun = false;
+    for (engine::TouchJoystick* j : w.FindObjectsOfType<engine::TouchJoystick>()) {
+        if (!j->isActiveAndEnabled() || j->fingerId() < 0) continue;
+        const engine::Touch* t = w.get<engine::Input>().FindTouch(j->fingerId());
+        if (!t) continue;
+        if (!begun) ui.Begin(width, height);
+        begun = true;
+        const engine::Vec2 o = j->origin();
+        const float r = j->radius;
+        ui.DrawSprite("joystick_ring", engine::Rect(o.x - r, o.y - r, 2 * r, 2 * r), {1, 1, 1, 0.5f});
+        engine::Vec2 knob = t->position - o;
+        if (glm::length(knob) > r) knob *= r / glm::length(knob);
+        ui.DrawSprite("joystick_knob", engine::Rect(o.x + knob.x - r * 0.4f, o.y + knob.y - r * 0.4f, r * 0.8f, r * 0.8f),
+                      {1, 1, 1, 0.7f});
+    }
 }
 
 void DrawCaptions(engine::World& w, engine::GlUiRenderer& ui, int width, int height) {
@@ -237,6 +257,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         const int width = int(size.x), height = int(size.y);
         sceneRenderer->Draw(w, width, height, LookFromSettings(w));
         uiRenderer->Draw(w, width, height);
+        DrawJoysticks(w, *uiRenderer, width, height);
         DrawCaptions(w, *uiRenderer, width, height);
         overlay.Draw(w, *sceneRenderer, *uiRenderer, width, height, times);
         const auto t2 = std::chrono::steady_clock::now();

@@ -128,4 +128,19 @@ TEST_F(FrontWorld, OverlayFindsTheObjectUnderTheCrosshairAndDrawsTriggers) {
     EXPECT_EQ(text[2], "under the crosshair: Crate (4.5 m)");
 }
 
+TEST_F(FrontWorld, OverlayDrawsTheNavigationMeshOnItsFloor) {
+    darkhouse::DebugOverlay none;
+    Load(R"({ "scene": "S", "objects": [
+        { "name": "Floor", "components": [ { "type": "NavMeshSource", "size": [10, 0.1, 10] } ] } ] })");
+    world->Run(1);
+    const auto edges = darkhouse::DebugOverlay::NavLines(*world);
+    ASSERT_FALSE(edges.empty());
+    EXPECT_EQ(edges.size() % 2, 0u);
+    for (const auto& p : edges) {
+        EXPECT_LE(std::abs(p.x), 5.01f);
+        EXPECT_LE(std::abs(p.z), 5.01f);
+        EXPECT_NEAR(p.y, 0.05f + 0.05f, 0.3f);  // on the floor's top, lifted a little
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // What a player must see, checked on screenshots of fixture scenes by sampling regions against
 // loose thresholds (never byte-equal images: the software renderer may round differently).
+#include <SDL.h>
+
 #include "engine/character/first_person_controller.h"
 #include "engine/core/world.h"
 #include "front_test_support.h"
@@ -99,6 +101,42 @@ TEST(Screenshot, APanelsTextIsDrawn) {
             if (s.Luma(x, y) > 200) minX = std::min(minX, x), maxX = std::max(maxX, x);
     EXPECT_LT(maxX - minX, 520);
     EXPECT_GT(maxX - minX, 300);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace front::testing;
+
+// A finger down on the left of the screen, then dragged right: the joystick walks and shows.
+void HoldJoystick(engine::World&, int frame) {
+    SDL_Event e{};
+    e.tfinger.fingerId = 9;
+    if (frame == 1) {
+        e.type = SDL_FINGERDOWN;
+        e.tfinger.x = 0.2f;
+        e.tfinger.y = 0.7f;
+    } else if (frame == 2) {
+        e.type = SDL_FINGERMOTION;
+        e.tfinger.x = 0.25f;
+        e.tfinger.y = 0.7f;
+    } else {
+        return;
+    }
+    SDL_PushEvent(&e);
+}
+
+TEST(Screenshot, AHeldJoystickShowsItsRingAndKnob) {
+    auto held = ShotOptions("room/Room.json", 4, "joystick");
+    held.beforeFrame = HoldJoystick;
+    const Shot s = TakeShot(held);
+    const Shot plain = TakeShot(ShotOptions("room/Room.json", 4, "no_joystick"));
+    // Went down at (256, 504) from the top; the ring of 100 pixels' radius is around it, the
+    // knob 64 pixels to its right.
+    const int ox = 256, oy = 504;
+    EXPECT_GT(s.Luma(ox - 97, oy, 1), plain.Luma(ox - 97, oy, 1) + 60);  // the ring's rim, left of the origin
+    EXPECT_GT(s.Luma(ox + 64, oy, 4), plain.Luma(ox + 64, oy, 4) + 60);  // the knob
 }
 
 }  // namespace

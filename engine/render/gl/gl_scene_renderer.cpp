@@ -179,6 +179,7 @@ struct Batch {
     std::array<int, GlSceneRenderer::kMaxLightsPerDraw> lights{};
     int lightCount = 0;
     bool transparent = false;
+    float nearest = 1e30f;  // the nearest instance's distance from the camera
     std::vector<Mat4> models;
 };
 
@@ -387,6 +388,7 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
             Upload(mesh);
         }
         batch.models.push_back(model);
+        batch.nearest = std::min(batch.nearest, glm::length(centre - eye));
     }
 
     // Instance matrices, all batches in one buffer.
@@ -394,7 +396,12 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
     std::vector<size_t> offsets;
     std::vector<Batch*> order;
     for (auto& [k, b] : batches) order.push_back(&b);
-    std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) { return !a->transparent && b->transparent; });
+    // Opaque batches nearest first, so the depth test spares the shading behind them; then the
+    // transparent ones farthest first.
+    std::stable_sort(order.begin(), order.end(), [](const Batch* a, const Batch* b) {
+        if (a->transparent != b->transparent) return !a->transparent;
+        return a->transparent ? a->nearest > b->nearest : a->nearest < b->nearest;
+    });
     for (Batch* b : order) {
         offsets.push_back(instanceData_.size() * sizeof(float));
         for (const Mat4& m : b->models) instanceData_.insert(instanceData_.end(), glm::value_ptr(m), glm::value_ptr(m) + 16);

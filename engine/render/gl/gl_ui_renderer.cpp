@@ -220,6 +220,10 @@ void GlUiRenderer::Quad(const Rect& r, Vec2 uvMin, Vec2 uvMax, const Color& c, c
 
 void GlUiRenderer::FillRect(const Rect& r, const Color& c) { Quad(r, {0, 0}, {1, 1}, c, nullptr, 0); }
 
+void GlUiRenderer::DrawSprite(const std::string& name, const Rect& r, const Color& c) {
+    Quad(r, {0, 0}, {1, 1}, c, Sprite(name), 1);
+}
+
 void GlUiRenderer::DrawText(const std::string& text, const Rect& r, float pixelSize, TextAnchor anchor, const Color& c) {
     const int px = int(std::lround(pixelSize));
     if (px < 1 || text.empty()) return;

@@ -37,6 +37,8 @@ public:
     // origin bottom-left.
     void Begin(int width, int height);
     void FillRect(const Rect& r, const Color& c);
+    // A sprite stretched over `r` and tinted (a plain rectangle when there is no such sprite).
+    void DrawSprite(const std::string& name, const Rect& r, const Color& c);
     void DrawText(const std::string& text, const Rect& r, float pixelSize, TextAnchor anchor, const Color& c);
     // Width and height of a line of text.
     Vec2 MeasureText(const std::string& text, float pixelSize);

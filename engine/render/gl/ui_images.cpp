@@ -33,7 +33,7 @@ std::vector<Pixels> Generate() {
     out.push_back(Round("crosshair_default", 16, [](float d) { return 3.5f - d; }));
     out.push_back(Round("crosshair_detected", 48, [](float d) { return std::max(Band(d, 15, 20), 4.0f - d); }));
     out.push_back(Round("button_round", 128, [](float d) { return std::max(Band(d, 56, 62), std::min(60.5f - d, 1.0f) * 0.3f); }));
-    out.push_back(Round("joystick_ring", 256, [](float d) { return std::max(Band(d, 118, 126), (124.0f - d) * 0.15f); }));
+    out.push_back(Round("joystick_ring", 256, [](float d) { return std::max(Band(d, 118, 126), std::min(124.0f - d, 1.0f) * 0.2f); }));
     out.push_back(Round("joystick_knob", 128, [](float d) { return (62.0f - d) * 0.7f; }));
     // A panel: dark, with softened corners.
     Pixels panel{"panel", 64, 64, std::vector<std::uint8_t>(64 * 64 * 4)};
