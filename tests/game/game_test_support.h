@@ -32,7 +32,13 @@ inline std::vector<std::string> CheckSceneText(engine::World& world, const std::
 
 class GameWorld : public ::testing::Test {
 protected:
-    GameWorld() : world(GameTypes(), 1) {}
+    // Booted as the game boots (seed 1, no folders, no settings file).
+    GameWorld() : booted_(darkhouse::Boot(Seeded(1))), world(*booted_) {}
+    static darkhouse::BootOptions Seeded(std::uint32_t seed) {
+        darkhouse::BootOptions o;
+        o.seed = seed;
+        return o;
+    }
 
     // Loads a scene document (JSON with comments); fails the test with every error otherwise.
     engine::Scene* Load(const std::string& text, engine::LoadMode mode = engine::LoadMode::Single) {
@@ -53,7 +59,11 @@ protected:
     void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
     bool Logged(const std::string& text) { return world.log().Contains(text); }
 
-    engine::World world;
+private:
+    std::unique_ptr<engine::World> booted_;
+
+protected:
+    engine::World& world;
 };
 
 }  // namespace game::testing
