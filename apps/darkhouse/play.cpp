@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <ostream>
 
@@ -160,6 +161,16 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
         start = fs::path(options.scene).stem().string();
     }
     if (start.empty()) {
+        // The game's first scene: the splash when there is one, else the first by name.
+        std::vector<std::string> names;
+        for (auto it = fs::directory_iterator(scenes, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+            if (it->is_regular_file() && it->path().extension() == ".json" && it->path().stem().extension() != ".scenario")
+                names.push_back(it->path().stem().string());
+        std::sort(names.begin(), names.end());
+        if (std::find(names.begin(), names.end(), "Splash") != names.end()) start = "Splash";
+        else if (!names.empty()) start = names.front();
+    }
+    if (start.empty()) {
         err << "darkhouse: play: no scene named (the game's scenes folder " << scenes.string() << " has none yet)\n";
         return 2;
     }
@@ -174,6 +185,8 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     auto platform = engine::SdlPlatform::Open(wo, error);
     if (!platform) {
         err << "darkhouse: play: " << error << "\n";
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            err << "darkhouse: play: no display here; SDL_VIDEODRIVER=offscreen draws without one (with --screenshot FILE --frames N)\n";
         return 1;
     }
     auto sceneRenderer = engine::GlSceneRenderer::Create(error);

@@ -15,7 +15,8 @@ namespace engine { class World; }
 namespace darkhouse {
 
 struct PlayOptions {
-    // A scene name in the game's scenes folder, or a scene file (its folder holds the rest).
+    // A scene name in the game's scenes folder, or a scene file (its folder holds the rest);
+    // empty: the folder's "Splash", else its first scene by name.
     std::string scene;
     std::filesystem::path scenes;    // the game's scenes folder
     std::filesystem::path assets;

@@ -69,8 +69,25 @@ TEST(PlayArgs, AMissingSceneFileIsRefusedBeforeAnyWindowOpens) {
     EXPECT_EQ(darkhouse::Play(o, out, err), 2);
     EXPECT_NE(err.str().find("scene file /no/such/Room.json not found"), std::string::npos) << err.str();
     darkhouse::PlayOptions none;
+    none.scenes = "/no/such/folder";
     EXPECT_EQ(darkhouse::Play(none, out, err), 2);
     EXPECT_NE(err.str().find("no scene named"), std::string::npos) << err.str();
+}
+
+TEST(PlayArgs, WithoutASceneTheFoldersFirstSceneIsPlayed) {
+    darkhouse::PlayOptions o;
+    o.scenes = std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures" / "frame";  // has a Splash
+    o.frames = 1;
+    o.hidden = true;
+    o.captureMouse = false;
+    o.traces = {"scene"};
+    std::ostringstream out, err;
+    ASSERT_EQ(darkhouse::Play(o, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("frame 0 scene load Splash"), std::string::npos) << out.str();
+    o.scenes = std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures" / "cutscene";
+    std::ostringstream out2;
+    ASSERT_EQ(darkhouse::Play(o, out2, err), 0) << err.str();
+    EXPECT_NE(out2.str().find("frame 0 scene load Hallway"), std::string::npos) << out2.str();
 }
 
 class FrontWorld : public ::testing::Test {
