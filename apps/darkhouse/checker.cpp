@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <iostream>
 
+#include "apps/darkhouse/boot.h"
 #include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
 
 namespace darkhouse {
 
@@ -36,10 +35,9 @@ int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err) {
             << "\n";
         return 2;
     }
-    engine::TypeRegistry types;
-    engine::registerEngineTypes(types);
-    game::registerGameTypes(types);
-    engine::World world(types);
+    auto booted = Boot({});
+    engine::World& world = *booted;
+    const engine::TypeRegistry& types = world.types();
 
     std::vector<fs::path> files;
     if (single) {

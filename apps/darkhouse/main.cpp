@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/darkhouse/boot.h"
 #include "apps/darkhouse/checker.h"
+#include "apps/darkhouse/play.h"
 #include "apps/darkhouse/runner.h"
 #include "apps/darkhouse/scenario_format.h"
 #include "engine/core/strings.h"
@@ -23,17 +25,11 @@ const char* kUsage =
     "                       of a private store removed after the run\n"
     "  check [PATH]         check a scene file, or every scene file under a folder\n"
     "                       (default: the game's scenes)\n"
+    "  play [SCENE] [--settings FILE] [--record FILE] [--screenshot FILE --frames N]\n"
+    "       [--size WxH] [--fullscreen] [--seed N] [--trace NAMES]\n"
+    "                       play in a window; SCENE is a scene name or a scene file; the\n"
+    "                       settings default to the player's file (see README)\n"
     "  --help               this text (also after a command)\n";
-
-std::filesystem::path GameScenes() {
-    if (const char* s = std::getenv("DARKHOUSE_SCENES"); s && *s) return s;
-    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "scenes";
-}
-
-std::filesystem::path GameAssets() {
-    if (const char* s = std::getenv("DARKHOUSE_ASSETS"); s && *s) return s;
-    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "assets";
-}
 
 int Usage(const std::string& why) {
     std::cerr << "darkhouse: " << why << "\n" << kUsage;
@@ -42,8 +38,8 @@ int Usage(const std::string& why) {
 
 int Run(const std::vector<std::string>& args) {
     darkhouse::RunnerOptions opt;
-    opt.defaultScenes = GameScenes();
-    opt.assets = GameAssets();
+    opt.defaultScenes = darkhouse::GameScenes();
+    opt.assets = darkhouse::GameAssets();
     std::string scenario;
     for (size_t i = 1; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -89,7 +85,17 @@ int Check(const std::vector<std::string>& args) {
         paths.push_back(args[i]);
     }
     if (paths.size() > 1) return Usage("check takes one file or folder");
-    return darkhouse::CheckScenes(paths.empty() ? GameScenes() : std::filesystem::path(paths[0]), std::cout, std::cerr);
+    return darkhouse::CheckScenes(paths.empty() ? darkhouse::GameScenes() : std::filesystem::path(paths[0]), std::cout, std::cerr);
+}
+
+int PlayCommand(const std::vector<std::string>& args) {
+    darkhouse::PlayOptions opt;
+    opt.scenes = darkhouse::GameScenes();
+    opt.assets = darkhouse::GameAssets();
+    opt.settingsFile = darkhouse::DefaultSettingsFile();
+    if (std::string e = darkhouse::ParsePlayArgs(std::vector<std::string>(args.begin() + 1, args.end()), opt); !e.empty())
+        return Usage("play: " + e);
+    return darkhouse::Play(opt, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
         }
         if (cmd == "run") return Run(args);
         if (cmd == "check") return Check(args);
+        if (cmd == "play") return PlayCommand(args);
         return Usage("unknown command " + cmd);
     } catch (const std::exception& e) {
         std::cerr << "darkhouse: internal error: " << e.what() << "\n";

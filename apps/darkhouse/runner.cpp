@@ -10,24 +10,14 @@
 
 #include "apps/darkhouse/scenario_format.h"
 #include "engine/core/json_text.h"
+#include "apps/darkhouse/boot.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/strings.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
-
-#ifdef DH_HAS_INPUT
 #include "engine/input/scripted_input.h"
-#define DH_RUNNER_INPUT 1
-#endif
-#ifdef DH_HAS_AUDIO
-#include "engine/audio/audio.h"
-#endif
-#ifdef DH_HAS_UI
+#include "engine/platform/platform.h"
 #include "engine/ui/ui_click.h"
-#define DH_RUNNER_CLICK 1
-#endif
 
 namespace darkhouse {
 
@@ -88,39 +78,34 @@ struct PrivateDir {
 class Runner {
 public:
     Runner(const json& doc, const fs::path& file, const RunnerOptions& opt, std::ostream& out, std::ostream& err)
-        : doc_(doc), file_(file), opt_(opt), out_(out), err_(err) {
-        engine::registerEngineTypes(types_);
-        game::registerGameTypes(types_);
-    }
+        : doc_(doc), file_(file), opt_(opt), out_(out), err_(err) {}
 
     int Run() {
         if (!Validate()) return 2;
-        world_ = std::make_unique<engine::World>(types_, doc_.value("seed", 0u));
-        engine::World& w = *world_;
+        BootOptions boot;
+        boot.seed = doc_.value("seed", 0u);
         // The traces the scenario relies on, and any the command line adds.
-        for (const auto& t : doc_.value("traces", std::vector<std::string>())) w.log().EnableTrace(t);
-        for (const auto& t : opt_.traces) w.log().EnableTrace(t);
-        w.log().AddSink([this](const engine::LogEntry& e) {
+        boot.traces = doc_.value("traces", std::vector<std::string>());
+        boot.traces.insert(boot.traces.end(), opt_.traces.begin(), opt_.traces.end());
+        boot.logSink = [this](const engine::LogEntry& e) {
             if (printing_) out_ << "frame " << e.frame << " " << e.level << " " << e.text << "\n";
-        });
-        w.log().SetCapacity(1 << 20);
-
-        fs::path scenes = opt_.defaultScenes;
+        };
+        boot.scenes = opt_.defaultScenes;
         if (doc_.contains("scenes")) {
-            scenes = doc_["scenes"].get<std::string>();
-            if (scenes.is_relative()) scenes = file_.parent_path() / scenes;
+            boot.scenes = doc_["scenes"].get<std::string>();
+            if (boot.scenes.is_relative()) boot.scenes = file_.parent_path() / boot.scenes;
         }
-        w.scenes().SetFolder(scenes);
-#ifdef DH_HAS_AUDIO
-        if (!opt_.assets.empty()) w.get<engine::Audio>().SetAssetFolder(opt_.assets);
-#endif
+        boot.assets = opt_.assets;
         // A private store unless one is named: a playtest never touches the player's settings.
-        fs::path settingsFile = opt_.settingsFile;
-        if (settingsFile.empty()) {
+        boot.settingsFile = opt_.settingsFile;
+        if (boot.settingsFile.empty()) {
             if (!privateDir_.Make()) return FailRun("no private folder for the settings store: " + privateDir_.error);
-            settingsFile = privateDir_.path / "settings.json";
+            boot.settingsFile = privateDir_.path / "settings.json";
         }
-        w.settings().Open(settingsFile, w.log());
+        boot.platform = &platform_;
+        world_ = Boot(boot);
+        engine::World& w = *world_;
+        w.log().SetCapacity(1 << 20);
         if (doc_.contains("settings"))
             for (auto it = doc_["settings"].begin(); it != doc_["settings"].end(); ++it)
                 w.settings().Put(it.key(), *engine::SettingsStore::ValueFromJson(*it));
@@ -195,14 +180,15 @@ private:
     bool RunStep(const json& s) {
         std::string why;
         if (s.contains("input")) {
-#ifdef DH_RUNNER_INPUT
             const long long n = s["frames"].get<long long>();
             for (long long i = 0; i < n; ++i) {
                 if (std::string e = engine::ApplyScriptedInput(W(), s["input"]); !e.empty()) return FailStep("input: " + e);
                 W().Step(frameTime_);
             }
-            engine::ReleaseScriptedInput(W(), s["input"]);
-#endif
+            // An input step right after this one takes over what both hold (no new edges).
+            const json& steps = doc_["steps"];
+            if (step_ + 1 >= steps.size() || !steps[step_ + 1].is_object() || !steps[step_ + 1].contains("input"))
+                engine::ReleaseScriptedInput(W(), s["input"]);
             return true;
         }
         if (s.contains("frames")) { Frames(s["frames"].get<long long>()); return true; }
@@ -240,11 +226,9 @@ private:
             return true;
         }
         if (s.contains("click")) {
-#ifdef DH_RUNNER_CLICK
             engine::GameObject* go = Target(s["click"], why);
             if (!go) return FailStep("click: " + why);
             if (std::string e = engine::ClickWidget(W(), *go); !e.empty()) return FailStep("click: " + e);
-#endif
             return true;
         }
         if (s.contains("dump")) {
@@ -444,7 +428,8 @@ private:
     std::ostream& out_;
     std::ostream& err_;
     PrivateDir privateDir_;
-    engine::TypeRegistry types_;
+    const engine::TypeRegistry& types_ = GameTypes();
+    engine::HeadlessPlatform platform_;
     std::unique_ptr<engine::World> world_;
     float frameTime_ = 1.0f / 60.0f;
     size_t step_ = 0;

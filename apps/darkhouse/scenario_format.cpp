@@ -8,9 +8,7 @@
 #include "engine/core/strings.h"
 #include "engine/core/type_registry.h"
 
-#ifdef DH_HAS_INPUT
 #include "engine/input/scripted_input.h"
-#endif
 
 namespace darkhouse {
 
@@ -267,18 +265,12 @@ private:
                     ok = CheckValue(*it, V::Setting, at + "/" + it.key()) && ok;
                 return ok;
             }
-            case V::Input: {
-#ifdef DH_HAS_INPUT
+            case V::Input:
                 if (std::string e = engine::CheckScriptedInput(j); !e.empty()) {
                     Error(at, e);
                     return false;
                 }
                 return true;
-#else
-                Error(at, "input steps need the input module, which this build lacks");
-                return false;
-#endif
-            }
             case V::Vec3: {
                 if (!j.is_array() || j.size() != 3) return bad("expected [x, y, z]");
                 for (const auto& x : j)

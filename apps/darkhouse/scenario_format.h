@@ -18,7 +18,8 @@
 //   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
 //   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
 //   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}   (world pose)
-//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h)
+//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h;
+//                                    an input step right after another takes over what both hold)
 //   {"click": PATH}   {"dump": [PATH, ...]}
 //   {"expect": E} or {"expect": [E, ...]} with E one of
 //     {"log": "text"}              a log line containing text since the previous expect

@@ -66,8 +66,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t hooks) {
     c->gameObject_ = this;
-    const Component& made = *c;  // typeid of a plain reference: no side effect to warn of
-    c->type_ = type ? type : world_->types().find(std::type_index(typeid(made)));
+    const Component& dynamic = *c;
+    c->type_ = type ? type : world_->types().find(std::type_index(typeid(dynamic)));
     c->hooks_ = hooks;
     Component* raw = c.get();
     components_.push_back(std::move(c));
