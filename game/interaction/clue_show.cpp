@@ -20,9 +20,12 @@ void ClueShow::SetItemBtn(Pick* pick) {
     playAudio(SoundIds::Clue);
     UIManager* ui = UIManager::Existing(world());
     if (!ui) return;
-    if (IsCustom) ui->CustomeClues(true);
-    else if (LockerClue) ui->CustomeClues(false);
-    else ui->ClueInstruction(Clue);
+    if (IsCustom)
+        ui->CustomeClues(true);
+    else if (LockerClue)
+        ui->CustomeClues(false);
+    else
+        ui->ClueInstruction(Clue);
 }
 
 }  // namespace game

@@ -20,7 +20,8 @@ void SafeLocker::SetItemBtn(Pick* pick) {
     if (LockerCombination* lock = LockerCombination::Existing(world())) lock->CamFocus = CamFocus;
     if (GameManager* gm = GameManager::Existing(world()))
         if (gm->lighter && gm->lighter->activeInHierarchy())
-            if (engine::Light* flame = gm->lighter->GetComponentInChildren<engine::Light>()) flame->intensity = kDimmedLighter;
+            if (engine::Light* flame = gm->lighter->GetComponentInChildren<engine::Light>())
+                flame->intensity = kDimmedLighter;
     if (CamFocus) CamFocus->Focus();
     StartRoutine(ActiveLockerUI());
 }
