@@ -6,6 +6,7 @@
 #include "game/hud/hud_types.h"
 #include "game/interaction/interaction_types.h"
 #include "game/level/level_types.h"
+#include "game/menus/menus_types.h"
 #include "game/sound_light/sound_light_types.h"
 #include "game/story/story_types.h"
 
@@ -19,6 +20,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerGameCameraTypes(types);
     registerStoryTypes(types);
     registerInteractionTypes(types);
+    // Front end: main menu, settings, level selection.
+    registerMenusTypes(types);
 }
 
 }  // namespace game
