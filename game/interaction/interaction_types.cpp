@@ -1,6 +1,11 @@
 #include "game/interaction/interaction_types.h"
 
+#include <string>
+#include <vector>
+
+#include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
+#include "game/common/scene_check.h"
 #include "game/interaction/chimpta_picked.h"
 #include "game/interaction/clue_show.h"
 #include "game/interaction/crowbar_pick.h"
@@ -9,6 +14,7 @@
 #include "game/interaction/drawer.h"
 #include "game/interaction/interactables.h"
 #include "game/interaction/key_interact.h"
+#include "game/interaction/light_switch.h"
 #include "game/interaction/lighter.h"
 #include "game/interaction/locker_combination.h"
 #include "game/interaction/memories_get.h"
@@ -19,6 +25,7 @@
 #include "game/interaction/tea_maker.h"
 #include "game/interaction/vessa_rooms_door.h"
 #include "game/interaction/washroom_door.h"
+#include "game/sound_light/light_manager.h"
 
 namespace game {
 
@@ -34,6 +41,7 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
     types.add<CupboardInteract>("CupboardInteract");
     types.enumeration<DrawerType>("DrawerType", {{"Open", 0}, {"Close", 1}});
     types.add<Drawer>("Drawer");
+    types.add<LightSwitch>("LightSwitch");
     registerDoorValuesCheck(types);
     // Props, carried tools and the safe.
     types.add<KeyInteract>("KeyInteract");
@@ -46,6 +54,16 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
     types.add<SafeLocker>("SafeLocker");
     types.add<LockerCombination>("LockerCombination");
     registerLockerCombinationCheck(types);
+    // A switch's light number must index the scene's light list (checked where the scene has
+    // its light manager).
+    AddSceneCheck<LightSwitch>(types, [](const LightSwitch& s, const engine::Scene& scene, const std::string& where,
+                                         std::vector<std::string>& errors) {
+        const LightManager* lights = LightManager::InScene(scene);
+        if (!lights || (s.LightNum >= 0 && s.LightNum < int(lights->Lights.size()))) return;
+        errors.push_back(where + ": LightSwitch.LightNum " + std::to_string(s.LightNum) +
+                         " is not a light of LightManager.Lights (" + std::to_string(lights->Lights.size()) +
+                         " listed)");
+    });
 }
 
 }  // namespace game
