@@ -22,6 +22,7 @@
 #include "game/interaction/pick.h"
 #include "game/interaction/pickables.h"
 #include "game/interaction/safe_locker.h"
+#include "game/interaction/screw_driver_pick.h"
 #include "game/interaction/tea_maker.h"
 #include "game/interaction/vessa_rooms_door.h"
 #include "game/interaction/washroom_door.h"
@@ -51,6 +52,7 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
     types.add<MemoriesGet>("MemoriesGet");
     types.add<ChimptaPicked>("ChimptaPicked");
     types.add<CrowbarPick>("CrowbarPick");
+    types.add<ScrewDriverPick>("ScrewDriverPick");
     types.add<SafeLocker>("SafeLocker");
     types.add<LockerCombination>("LockerCombination");
     registerLockerCombinationCheck(types);

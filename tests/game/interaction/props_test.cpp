@@ -12,7 +12,9 @@
 #include "game/interaction/key_interact.h"
 #include "game/interaction/lighter.h"
 #include "game/interaction/memories_get.h"
+#include "game/interaction/light_switch.h"
 #include "game/interaction/phone_interact.h"
+#include "game/interaction/screw_driver_pick.h"
 #include "game/interaction/tea_maker.h"
 #include "props_room.h"
 
@@ -204,8 +206,29 @@ TEST_P(ToolTest, SetsItsOwnFlagOnItsSideOfThePickUp) {
 INSTANTIATE_TEST_SUITE_P(Tools, ToolTest,
                          ::testing::Values(ToolCase{"Lighter", &Pick::LighterPick, false},
                                            ToolCase{"ChimptaPicked", &Pick::Chimtapicked, false},
-                                           ToolCase{"CrowbarPick", &Pick::CrowbarPicked, true}),
+                                           ToolCase{"CrowbarPick", &Pick::CrowbarPicked, true},
+                                           ToolCase{"ScrewDriverPick", &Pick::ScrewDriverPicked, true}),
                          [](const ::testing::TestParamInfo<ToolCase>& i) { return std::string(i.param.type); });
+
+TEST_F(PropsTest, ScrewdriverTurnsItsSwitchsLightOnBeforeTheHop) {
+    Open(R"({ "name": "Lamp", "active": false, "components": [ { "type": "Light" } ] },
+            { "name": "Lights", "components": [ { "type": "LightManager", "Lights": [ { "ref": "Lamp" } ] } ] },
+            { "name": "Switch", "transform": { "position": [4, 0, 0] },
+              "components": [ { "type": "LightSwitch", "canInteract": true, "LightNum": 0 } ] },)" +
+         Prop("Screwdriver", 2, R"({ "type": "ScrewDriverPick", "LightObj": { "ref": "Switch" } })", 0.3f));
+    auto* sw = Get<LightSwitch>("Switch");
+    bool lampAtPick = false, switchOfferedAtPick = true;
+    Get<ScrewDriverPick>("Screwdriver")->OnPick.AddListener([&] {
+        lampAtPick = Find("Lamp")->activeSelf();
+        switchOfferedAtPick = sw->canInteract;
+    });
+    ASSERT_TRUE(Offered());
+    Press();
+    EXPECT_TRUE(lampAtPick);
+    EXPECT_FALSE(switchOfferedAtPick);
+    EXPECT_TRUE(sw->lightOn());
+    EXPECT_TRUE(pick->ScrewDriverPicked);
+}
 
 }  // namespace
 }  // namespace game
