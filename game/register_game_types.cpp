@@ -11,6 +11,8 @@
 #include "game/menus/menus_types.h"
 #include "game/sound_light/sound_light_types.h"
 #include "game/story/story_types.h"
+// Scene designers' event and utility components.
+#include "game/util/util_types.h"
 
 namespace game {
 
@@ -26,6 +28,8 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerEventsTypes(types);
     // Front end: main menu, settings, level selection.
     registerMenusTypes(types);
+    // Scene designers' event and utility components.
+    registerUtilTypes(types);
 }
 
 }  // namespace game

@@ -5,11 +5,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/darkhouse/boot.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
 
 namespace darkhouse {
 
@@ -21,10 +20,9 @@ int CheckScenes(const fs::path& folder, std::ostream& out) {
         out << "error " << folder.string() << ": not a folder\n";
         return 2;
     }
-    engine::TypeRegistry types;
-    engine::registerEngineTypes(types);
-    game::registerGameTypes(types);
-    engine::World world(types);
+    auto booted = Boot({});
+    engine::World& world = *booted;
+    const engine::TypeRegistry& types = world.types();
 
     std::vector<fs::path> files;
     for (auto it = fs::recursive_directory_iterator(folder, ec); it != fs::recursive_directory_iterator(); ++it) {

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "apps/darkhouse/boot.h"
 #include "apps/darkhouse/checker.h"
+#include "apps/darkhouse/play.h"
 #include "apps/darkhouse/runner.h"
 #include "engine/core/strings.h"
 
@@ -17,21 +19,24 @@ const char* kUsage =
     "  run SCENARIO.json [--trace scene,time,url,sound] [--settings FILE]\n"
     "                       play a scenario headless, printing the log\n"
     "  check [FOLDER]       check every scene file of a folder (default: the game's scenes)\n"
+    "  play [SCENE] [--settings FILE] [--record FILE] [--screenshot FILE --frames N]\n"
+    "       [--size WxH] [--fullscreen] [--seed N] [--trace scene,time,url,sound]\n"
+    "                       play in a window; SCENE is a scene name or a scene file\n"
     "  --help               this text\n";
-
-std::filesystem::path GameScenes() {
-    if (const char* s = std::getenv("DARKHOUSE_SCENES"); s && *s) return s;
-    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "scenes";
-}
-
-std::filesystem::path GameAssets() {
-    if (const char* s = std::getenv("DARKHOUSE_ASSETS"); s && *s) return s;
-    return std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "assets";
-}
 
 int Usage(const std::string& why) {
     std::cerr << "darkhouse: " << why << "\n" << kUsage;
     return 2;
+}
+
+int PlayCommand(const std::vector<std::string>& args) {
+    darkhouse::PlayOptions opt;
+    opt.scenes = darkhouse::GameScenes();
+    opt.assets = darkhouse::GameAssets();
+    opt.settingsFile = darkhouse::DefaultSettingsFile();
+    if (std::string e = darkhouse::ParsePlayArgs(std::vector<std::string>(args.begin() + 1, args.end()), opt); !e.empty())
+        return Usage("play: " + e);
+    return darkhouse::Play(opt, std::cout, std::cerr);
 }
 
 }  // namespace
@@ -46,8 +51,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "run") {
         darkhouse::RunnerOptions opt;
-        opt.defaultScenes = GameScenes();
-        opt.assets = GameAssets();
+        opt.defaultScenes = darkhouse::GameScenes();
+        opt.assets = darkhouse::GameAssets();
         std::string scenario;
         for (size_t i = 1; i < args.size(); ++i) {
             if (args[i] == "--trace" && i + 1 < args.size()) {
@@ -68,7 +73,8 @@ int main(int argc, char** argv) {
     }
     if (cmd == "check") {
         if (args.size() > 2) return Usage("check takes one folder");
-        return darkhouse::CheckScenes(args.size() == 2 ? std::filesystem::path(args[1]) : GameScenes(), std::cout);
+        return darkhouse::CheckScenes(args.size() == 2 ? std::filesystem::path(args[1]) : darkhouse::GameScenes(), std::cout);
     }
+    if (cmd == "play") return PlayCommand(args);
     return Usage("unknown command " + cmd);
 }

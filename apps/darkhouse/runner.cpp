@@ -12,7 +12,8 @@
 //   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
 //   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
 //   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}   (world pose)
-//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h)
+//   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h;
+//                                    an input step right after another takes over what both hold)
 //   {"click": PATH}   {"dump": [PATH, ...]}
 //   {"expect": E} or {"expect": [E, ...]} with E one of
 //     {"log": "text"}              a log line containing text since the previous expect
@@ -29,24 +30,14 @@
 #include <iostream>
 #include <sstream>
 
+#include "apps/darkhouse/boot.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/strings.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
-
-#ifdef DH_HAS_INPUT
 #include "engine/input/scripted_input.h"
-#define DH_RUNNER_INPUT 1
-#endif
-#ifdef DH_HAS_AUDIO
-#include "engine/audio/audio.h"
-#endif
-#ifdef DH_HAS_UI
+#include "engine/platform/platform.h"
 #include "engine/ui/ui_click.h"
-#define DH_RUNNER_CLICK 1
-#endif
 
 namespace darkhouse {
 
@@ -89,31 +80,27 @@ json Vec(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
 class Runner {
 public:
     Runner(const json& doc, const fs::path& file, const RunnerOptions& opt, std::ostream& out)
-        : doc_(doc), file_(file), opt_(opt), out_(out) {
-        engine::registerEngineTypes(types_);
-        game::registerGameTypes(types_);
-    }
+        : doc_(doc), file_(file), opt_(opt), out_(out) {}
 
     int Run() {
         if (!Validate()) return 2;
-        world_ = std::make_unique<engine::World>(types_, doc_.value("seed", 0u));
-        engine::World& w = *world_;
-        for (const auto& t : opt_.traces) w.log().EnableTrace(t);
-        w.log().AddSink([this](const engine::LogEntry& e) {
+        BootOptions boot;
+        boot.seed = doc_.value("seed", 0u);
+        boot.traces = opt_.traces;
+        boot.logSink = [this](const engine::LogEntry& e) {
             if (printing_) out_ << "frame " << e.frame << " " << e.level << " " << e.text << "\n";
-        });
-        w.log().SetCapacity(1 << 20);
-
-        fs::path scenes = opt_.defaultScenes;
+        };
+        boot.scenes = opt_.defaultScenes;
         if (doc_.contains("scenes")) {
-            scenes = doc_["scenes"].get<std::string>();
-            if (scenes.is_relative()) scenes = file_.parent_path() / scenes;
+            boot.scenes = doc_["scenes"].get<std::string>();
+            if (boot.scenes.is_relative()) boot.scenes = file_.parent_path() / boot.scenes;
         }
-        w.scenes().SetFolder(scenes);
-#ifdef DH_HAS_AUDIO
-        if (!opt_.assets.empty()) w.get<engine::Audio>().SetAssetFolder(opt_.assets);
-#endif
-        if (!opt_.settingsFile.empty()) w.settings().Open(opt_.settingsFile, w.log());
+        boot.assets = opt_.assets;
+        boot.settingsFile = opt_.settingsFile;
+        boot.platform = &platform_;
+        world_ = Boot(boot);
+        engine::World& w = *world_;
+        w.log().SetCapacity(1 << 20);
         if (doc_.contains("settings")) {
             for (auto it = doc_["settings"].begin(); it != doc_["settings"].end(); ++it) {
                 auto v = engine::SettingsStore::ValueFromJson(*it);
@@ -194,15 +181,9 @@ private:
         }
         if (kind == "place" && (!s["place"].is_object() || !s["place"].contains("target"))) return "place: needs target";
         if (kind == "input") {
-#ifndef DH_RUNNER_INPUT
-            return "input steps need the input module, which this build lacks";
-#endif
             if (!s.contains("frames") || !s["frames"].is_number_unsigned()) return "input: needs \"frames\"";
         }
         if (kind == "click") {
-#ifndef DH_RUNNER_CLICK
-            return "click steps need the UI module, which this build lacks";
-#endif
             if (!s["click"].is_string()) return "click: expected a PATH";
         }
         if (kind == "dump" && !s["dump"].is_array()) return "dump: expected a list of PATHs";
@@ -248,14 +229,15 @@ private:
     bool RunStep(const json& s) {
         std::string why;
         if (s.contains("input")) {
-#ifdef DH_RUNNER_INPUT
             const int n = s["frames"].get<int>();
             for (int i = 0; i < n; ++i) {
                 if (std::string e = engine::ApplyScriptedInput(W(), s["input"]); !e.empty()) return FailStep("input: " + e);
                 W().Step(frameTime_);
             }
-            engine::ReleaseScriptedInput(W(), s["input"]);
-#endif
+            // An input step right after this one takes over what both hold (no new edges).
+            const json& steps = doc_["steps"];
+            if (step_ + 1 >= steps.size() || !steps[step_ + 1].is_object() || !steps[step_ + 1].contains("input"))
+                engine::ReleaseScriptedInput(W(), s["input"]);
             return true;
         }
         if (s.contains("frames")) { Frames(s["frames"].get<int>()); return true; }
@@ -293,11 +275,9 @@ private:
             return true;
         }
         if (s.contains("click")) {
-#ifdef DH_RUNNER_CLICK
             engine::GameObject* go = Target(s["click"], why);
             if (!go) return FailStep("click: " + why);
             if (std::string e = engine::ClickWidget(W(), *go); !e.empty()) return FailStep("click: " + e);
-#endif
             return true;
         }
         if (s.contains("dump")) {
@@ -481,7 +461,8 @@ private:
     fs::path file_;
     const RunnerOptions& opt_;
     std::ostream& out_;
-    engine::TypeRegistry types_;
+    const engine::TypeRegistry& types_ = GameTypes();
+    engine::HeadlessPlatform platform_;
     std::unique_ptr<engine::World> world_;
     float frameTime_ = 1.0f / 60.0f;
     size_t step_ = 0;

@@ -164,4 +164,11 @@ void AudioSource::OnDisable() { Stop(); }
 
 void AudioSource::OnDestroy() { Stop(); }
 
+std::vector<std::string> AudioSource::soundingClips() const {
+    std::vector<std::string> names;
+    for (const Voice& v : voices_)
+        if (!v.paused && v.clip) names.push_back(v.clip->name);
+    return names;
+}
+
 }  // namespace engine

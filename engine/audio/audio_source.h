@@ -37,6 +37,8 @@ public:
     float time() const;
     // Sounds in progress (the clip and one-shots), paused ones included.
     size_t voiceCount() const { return voices_.size(); }
+    // Names of the clips sounding now (not paused), the channel's clip first.
+    std::vector<std::string> soundingClips() const;
 
     void OnEnable() override;
     void OnDisable() override;

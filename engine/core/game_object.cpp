@@ -66,7 +66,8 @@ Component* GameObject::AddComponent(const TypeInfo& type) {
 
 Component* GameObject::Attach(std::unique_ptr<Component> c, const TypeInfo* type, std::uint32_t hooks) {
     c->gameObject_ = this;
-    c->type_ = type ? type : world_->types().find(std::type_index(typeid(*c)));
+    const Component& dynamic = *c;
+    c->type_ = type ? type : world_->types().find(std::type_index(typeid(dynamic)));
     c->hooks_ = hooks;
     Component* raw = c.get();
     components_.push_back(std::move(c));

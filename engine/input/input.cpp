@@ -124,6 +124,7 @@ void Input::SetPointer(Vec2 position, bool primaryDown) {
 }
 
 void Input::AddMouseMotion(Vec2 pixels) { mouseMotionPending_ += pixels; }
+void Input::AddMouseScroll(Vec2 steps) { scrollPending_ += steps; }
 
 Input::Finger* Input::FindFinger(int fingerId) {
     for (Finger& f : fingers_)
@@ -188,6 +189,7 @@ void Input::ReleaseAll() {
 // ---- touch controls ----
 
 void Input::FeedAxis(std::string_view name, float value) {
+    if (invertLookY_ && name == axis::kMouseY) value = -value;
     if (float* v = Find(feeds_, name)) {
         *v += value;
         return;
@@ -235,6 +237,8 @@ void Input::Snapshot() {
     pointer_ = pointerDevice_;
     mouseMotion_ = mouseMotionPending_;
     mouseMotionPending_ = Vec2(0, 0);
+    scroll_ = scrollPending_;
+    scrollPending_ = Vec2(0, 0);
 
     touches_.clear();
     std::vector<bool> done(fingers_.size(), false);

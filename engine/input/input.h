@@ -76,6 +76,8 @@ public:
     Vec2 pointerDelta() const { return pointerDelta_; }
     // Raw mouse motion this frame (pixels; works with a captured cursor that does not move).
     Vec2 mouseMotion() const { return mouseMotion_; }
+    // Wheel steps this frame (y up/away from the user positive, x right).
+    Vec2 mouseScroll() const { return scroll_; }
 
     int touchCount() const { return int(touches_.size()); }
     // The i-th touch of this frame, in the order the fingers went down.
@@ -97,6 +99,9 @@ public:
     // "Mouse X"/"Mouse Y" get raw mouse motion in pixels × this (default 0.1, as the look area).
     float mouseSensitivity() const { return mouseSensitivity_; }
     void SetMouseSensitivity(float s) { mouseSensitivity_ = s; }
+    // Turns every feed of "Mouse Y" (mouse and look area) upside down (off by default).
+    bool invertLookY() const { return invertLookY_; }
+    void SetInvertLookY(bool on) { invertLookY_ = on; }
 
     // ---- feeding (between frames; takes effect at the next input stage) ----
     void SetKey(Key key, bool down);
@@ -104,6 +109,7 @@ public:
     // Moves the pointer and sets the primary button.
     void SetPointer(Vec2 position, bool primaryDown);
     void AddMouseMotion(Vec2 pixels);
+    void AddMouseScroll(Vec2 steps);
     // False when the call does not fit the finger's state (an unknown or ended finger, or a
     // finger already down for BeginTouch, which is then treated as a move).
     bool BeginTouch(int fingerId, Vec2 position);
@@ -174,6 +180,8 @@ private:
     Vec2 pointerDelta_{0, 0};
     Vec2 mouseMotionPending_{0, 0};
     Vec2 mouseMotion_{0, 0};
+    Vec2 scrollPending_{0, 0};
+    Vec2 scroll_{0, 0};
     std::vector<Finger> fingers_;
     std::vector<Touch> touches_;
     std::vector<std::pair<int, const void*>> claims_;
@@ -183,6 +191,7 @@ private:
     std::function<bool(Vec2)> blocker_;
     Vec2 screenSize_{1280, 720};
     bool keyboardAxes_ = true;
+    bool invertLookY_ = false;
     float mouseSensitivity_ = 0.1f;
     std::vector<std::string> knownAxes_;
     mutable std::vector<std::string> warnedAxes_;

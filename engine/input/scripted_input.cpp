@@ -31,6 +31,7 @@ struct Held {
     bool pointerDown = false;
     Vec2 pointerDelta{0, 0};
     Vec2 mouse{0, 0};
+    Vec2 scroll{0, 0};
     std::vector<ScriptedTouch> touches;
 };
 
@@ -62,7 +63,7 @@ std::string CheckMembers(const json& j, const std::string& where, std::initializ
 std::string Parse(const json& script, Held& h) {
     if (!script.is_object()) return "expected an object, found " + script.dump();
     h.source = script;
-    if (auto e = CheckMembers(script, "", {"axes", "keys", "pointer", "mouse", "touches"}); !e.empty()) return e;
+    if (auto e = CheckMembers(script, "", {"axes", "keys", "pointer", "mouse", "scroll", "touches"}); !e.empty()) return e;
 
     if (script.contains("axes")) {
         const json& a = script["axes"];
@@ -103,6 +104,8 @@ std::string Parse(const json& script, Held& h) {
     }
     if (script.contains("mouse"))
         if (auto e = ReadVec2(script["mouse"], "mouse", h.mouse); !e.empty()) return e;
+    if (script.contains("scroll"))
+        if (auto e = ReadVec2(script["scroll"], "scroll", h.scroll); !e.empty()) return e;
     if (script.contains("touches")) {
         const json& t = script["touches"];
         if (!t.is_array()) return "touches: expected an array of {\"id\": n, \"position\": [x, y]}";
@@ -167,6 +170,7 @@ public:
                 }
         }
         if (h.mouse != Vec2(0, 0)) in.AddMouseMotion(h.mouse);
+        if (h.scroll != Vec2(0, 0)) in.AddMouseScroll(h.scroll);
         ++frames_;
     }
 

@@ -7,6 +7,7 @@
 //       "keys":    [ "W", "LeftShift" ],                  key names as KeyName gives them
 //       "pointer": { "position": [x, y], "down": true, "delta": [dx, dy] },
 //       "mouse":   [dx, dy],                              raw mouse motion each frame
+//       "scroll":  [dx, dy],                              wheel steps each frame
 //       "touches": [ { "id": 0, "position": [x, y], "delta": [dx, dy] } ]
 //     },
 //     "frames": n }
@@ -16,7 +17,7 @@
 // last. While held: keys are down (Down in the first frame, Up in the frame after the release);
 // the pointer's button is down when "down" is true; each touch begins at "position" in the first
 // frame and is stationary after, or moves by "delta" pixels every frame after the first (the
-// pointer likewise); "mouse" is added every frame; axis overrides replace the axes' values.
+// pointer likewise); "mouse" and "scroll" are added every frame; axis overrides replace the axes' values.
 // Released, the keys and the button go up, touches end where they are and the overrides clear.
 //
 // Apply takes the "input" object or the whole step. It checks everything before it changes

@@ -19,6 +19,8 @@ public:
     // The finger that owns the control, or -1.
     int fingerId() const { return fingerId_; }
     bool Contains(const Input& input, Vec2 screenPosition) const;
+    // Where the owning finger began (screen pixels).
+    Vec2 origin() const { return origin_; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -33,9 +35,6 @@ protected:
     virtual void OnHeld(Input& input, const Touch& touch) = 0;
     // The finger lifted (`last` is its Ended touch) or was lost (`last` null).
     virtual void OnReleased(Input& input, const Touch* last) = 0;
-    // Where the finger began.
-    Vec2 origin() const { return origin_; }
-
     int fingerId_ = -1;
 
 private:

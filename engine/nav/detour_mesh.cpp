@@ -442,4 +442,25 @@ bool DetourMesh::Valid(std::uint32_t poly) const {
 
 int DetourMesh::polygonCount() const { return impl_->polygons; }
 
+std::vector<Vec3> DetourMesh::PolygonEdges() const {
+    std::vector<Vec3> out;
+    const dtNavMesh* m = impl_->mesh.get();
+    if (!m) return out;
+    for (int t = 0; t < m->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = m->getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int i = 0; i < tile->header->polyCount; ++i) {
+            const dtPoly& poly = tile->polys[i];
+            if (poly.getType() == DT_POLYTYPE_OFFMESH_CONNECTION) continue;
+            for (int v = 0; v < poly.vertCount; ++v) {
+                const float* a = &tile->verts[poly.verts[v] * 3];
+                const float* b = &tile->verts[poly.verts[(v + 1) % poly.vertCount] * 3];
+                out.emplace_back(a[0], a[1], a[2]);
+                out.emplace_back(b[0], b[1], b[2]);
+            }
+        }
+    }
+    return out;
+}
+
 }  // namespace engine::nav

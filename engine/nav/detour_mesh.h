@@ -50,6 +50,8 @@ public:
     std::optional<float> Height(std::uint32_t poly, const Vec3& p);
     bool Valid(std::uint32_t poly) const;
     int polygonCount() const;
+    // Every polygon's edges as pairs of points (for debug drawing).
+    std::vector<Vec3> PolygonEdges() const;
 
 private:
     struct Impl;

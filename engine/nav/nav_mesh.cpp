@@ -70,6 +70,11 @@ void NavMesh::Flush() {
     if (dirty_) Build();
 }
 
+std::vector<Vec3> NavMesh::PolygonEdges() {
+    nav::DetourMesh* m = detour();
+    return m ? m->PolygonEdges() : std::vector<Vec3>();
+}
+
 nav::DetourMesh* NavMesh::detour() {
     Flush();
     return mesh_.get();

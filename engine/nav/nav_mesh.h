@@ -39,6 +39,8 @@ public:
     // True when a mesh with walkable area exists.
     bool built() const { return mesh_ != nullptr; }
     int polygonCount() const;
+    // The mesh's polygon edges as pairs of points, for debug drawing (none without a mesh).
+    std::vector<Vec3> PolygonEdges();
     // The settings of the last build.
     const NavMeshSettings& settings() const { return settings_; }
     // Changes with every build (agents re-place themselves on a new mesh).

@@ -10,6 +10,7 @@ void Material::DisableKeyword(std::string_view keyword) {
 void Material::Apply(const MaterialDef& def) {
     if (def.color) color = *def.color;
     if (def.emission) emissionColor = *def.emission;
+    if (def.texture) texture = *def.texture;
     if (def.keywords) keywords_ = std::set<std::string, std::less<>>(def.keywords->begin(), def.keywords->end());
 }
 
@@ -21,7 +22,7 @@ void FieldCodec<MaterialRef>::read(const json& j, MaterialRef& v, ReadContext& c
         return;
     }
     if (!j.is_object()) {
-        ctx.Error("expected a material name or {\"name\", \"color\", \"emission\", \"keywords\"}, found " + codec::Describe(j));
+        ctx.Error("expected a material name or {\"name\", \"color\", \"emission\", \"texture\", \"keywords\"}, found " + codec::Describe(j));
         return;
     }
     MaterialDef def;
@@ -36,12 +37,15 @@ void FieldCodec<MaterialRef>::read(const json& j, MaterialRef& v, ReadContext& c
             const size_t before = ctx.errors.size();
             FieldCodec<Color>::read(*it, c, ctx);
             if (ctx.errors.size() == before) (k == "color" ? def.color : def.emission) = c;
+        } else if (k == "texture") {
+            if (!it->is_string()) ctx.Error("a texture is the name of an image under assets/textures/");
+            else def.texture = it->get<std::string>();
         } else if (k == "keywords") {
             std::vector<std::string> words;
             FieldCodec<std::vector<std::string>>::read(*it, words, ctx);
             def.keywords = std::move(words);
         } else if (k != "comment") {
-            ctx.Error("unknown material key \"" + k + "\" (name, color, emission, keywords)");
+            ctx.Error("unknown material key \"" + k + "\" (name, color, emission, texture, keywords)");
         }
     }
     if (!j.contains("name")) ctx.Error("a material definition needs a \"name\"");
@@ -55,6 +59,7 @@ json FieldCodec<MaterialRef>::write(const MaterialRef& v, const TypeRegistry& ty
     json o = {{"name", v.def->name}};
     if (v.def->color) o["color"] = FieldCodec<Color>::write(*v.def->color, types);
     if (v.def->emission) o["emission"] = FieldCodec<Color>::write(*v.def->emission, types);
+    if (v.def->texture) o["texture"] = *v.def->texture;
     if (v.def->keywords) o["keywords"] = *v.def->keywords;
     return o;
 }

@@ -6,7 +6,8 @@
 // In scene data a renderer lists its materials by name, or defines one inline:
 //   "materials": [ "Wood",
 //                  { "name": "LampGlass", "color": [1, 0.9, 0.7], "emission": [1, 0.8, 0.5],
-//                    "keywords": ["_EMISSION"] } ]
+//                    "keywords": ["_EMISSION"] },
+//                  { "name": "Wallpaper", "texture": "wallpaper.png" } ]
 // A definition sets up the shared material of that name for every renderer that uses it; a
 // second, different definition of the same name is refused with a warning.
 #include <memory>
@@ -24,6 +25,7 @@ struct MaterialDef {
     std::string name;
     std::optional<Color> color;
     std::optional<Color> emission;
+    std::optional<std::string> texture;
     std::optional<std::vector<std::string>> keywords;
     friend bool operator==(const MaterialDef&, const MaterialDef&) = default;
 };
@@ -35,6 +37,9 @@ public:
     std::string name;
     Color color{1, 1, 1, 1};
     Color emissionColor{0, 0, 0, 1};
+    // An image under assets/textures/ (name with its extension), tinted by `color`; empty: none.
+    // Meshes carry no texture coordinates, so the desktop renderer maps it from world space.
+    std::string texture;
 
     void EnableKeyword(std::string_view keyword) { keywords_.emplace(keyword); }
     void DisableKeyword(std::string_view keyword);

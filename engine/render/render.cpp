@@ -1,5 +1,7 @@
 #include "engine/render/render.h"
 
+#include "engine/render/gltf_mesh.h"
+
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -45,6 +47,12 @@ std::shared_ptr<const Mesh> Render::FindMesh(std::string_view name) {
     auto it = meshes_.find(std::string(name));
     if (it != meshes_.end()) return it->second;
     std::shared_ptr<const Mesh> p = Meshes::Primitive(name);
+    const std::filesystem::path file(name);
+    if (!p && (file.extension() == ".gltf" || file.extension() == ".glb")) {
+        std::string error;
+        p = LoadGltfMesh(assetFolder_ / "meshes" / file, std::string(name), error);
+        if (!p) world().log().Error("mesh " + std::string(name) + ": " + error);
+    }
     if (p) meshes_.emplace(std::string(name), p);
     return p;
 }

@@ -6,6 +6,7 @@
 //   "ambient": { "color": [r, g, b] or [r, g, b, a], "intensity": x }
 // A scene loaded as the active scene sets it (keys it leaves out take the defaults); a scene
 // added beside it changes it only when it has the section. Game code may set it at any time.
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,8 +41,12 @@ public:
     std::shared_ptr<Material> DefineMaterial(const MaterialDef& def, const std::string& where);
 
     // ---- meshes ----
-    // A registered mesh, else the primitive of that name (made once), else null.
+    // A registered mesh, else the primitive of that name (made once), else for a name ending in
+    // ".gltf" or ".glb" the glTF file <assets>/meshes/<name> (read once; an error logged when it
+    // cannot be), else null.
     std::shared_ptr<const Mesh> FindMesh(std::string_view name);
+    // The folder holding meshes/ (default "assets").
+    void SetAssetFolder(std::filesystem::path folder) { assetFolder_ = std::move(folder); }
     void RegisterMesh(std::shared_ptr<const Mesh> mesh);
 
     // ---- what is drawn ----
@@ -69,6 +74,7 @@ private:
     std::unordered_map<std::string, std::shared_ptr<Material>> materials_;
     std::unordered_map<std::string, MaterialDef> defined_;
     std::unordered_map<std::string, std::shared_ptr<const Mesh>> meshes_;
+    std::filesystem::path assetFolder_ = "assets";
     Color ambientColor_ = kDefaultAmbientColor;
     float ambientIntensity_ = kDefaultAmbientIntensity;
 };

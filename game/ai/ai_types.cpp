@@ -14,6 +14,8 @@
 #include "engine/nav/nav_mesh_agent.h"
 #include "engine/nav/nav_mesh_source.h"
 #include "game/ai/ai_character.h"
+#include "game/ai/ai_manager.h"
+#include "game/ai/ai_spawn_positions.h"
 #include "game/common/scene_check.h"
 
 namespace game {
@@ -69,6 +71,11 @@ void registerAiTypes(engine::TypeRegistry& types) {
                              ", outside the navigation mesh (more than 2 m from it), so her agent cannot move");
         }
     });
+
+    // AI population.
+    types.add<AiSpawnPositions>("AiSpawnPositions");
+    types.add<AiManager>("AiManager");
+    registerAiManagerCheck(types);
 }
 
 }  // namespace game

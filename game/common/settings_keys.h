@@ -20,4 +20,16 @@ inline constexpr const char* GameplayVideoAddress = "GameplayVideoAddress";
 inline constexpr const char* PrivacyAddress = "PrivacyAddress";
 inline constexpr const char* MoreGamesAddress = "MoreGamesAddress";
 
+// Comfort settings of the desktop and phone front ends, beside the game's own.
+// Float, multiplies the lit colour (1 as designed).
+inline constexpr const char* Brightness = "Brightness";
+inline constexpr float BrightnessDefault = 1;
+// Float, the vertical field of view in degrees (60 as designed).
+inline constexpr const char* FieldOfView = "FieldOfView";
+inline constexpr float FieldOfViewDefault = 60;
+// Integers, 1 on and 0 off: head bob (default on), inverted look (off), captions (on).
+inline constexpr const char* HeadBob = "HeadBob";
+inline constexpr const char* InvertLook = "InvertLook";
+inline constexpr const char* Captions = "Captions";
+
 }  // namespace game::SettingsKeys

@@ -11,6 +11,7 @@
 #include "game/interaction/crowbar_pick.h"
 #include "game/interaction/cupboard_interact.h"
 #include "game/interaction/door.h"
+#include "game/interaction/drag_drop.h"
 #include "game/interaction/drawer.h"
 #include "game/interaction/interactables.h"
 #include "game/interaction/key_interact.h"
@@ -66,6 +67,8 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
                          " is not a light of LightManager.Lights (" + std::to_string(lights->Lights.size()) +
                          " listed)");
     });
+    // Drag and drop.
+    types.add<Drag_Drop>("Drag_Drop");
 }
 
 }  // namespace game

@@ -4,6 +4,8 @@
 #include "game/sound_light/audio_manager.h"
 #include "game/sound_light/light_emission.h"
 #include "game/sound_light/light_manager.h"
+#include "game/sound_light/player_foot_steps.h"
+#include "game/sound_light/sound_handle.h"
 
 namespace game {
 
@@ -14,6 +16,9 @@ void registerSoundLightTypes(engine::TypeRegistry& types) {
     registerAudioCatalogueCheck(types);
     types.add<LightManager>("LightManager");
     types.add<LightEmission>("LightEmission");
+    // Footsteps and the sound toggle.
+    types.add<PlayerFootSteps>("PlayerFootSteps");
+    types.add<SoundHandle>("SoundHandle");
 }
 
 }  // namespace game

@@ -6,23 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "apps/darkhouse/boot.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
 
 namespace game::testing {
 
-inline const engine::TypeRegistry& GameTypes() {
-    static const engine::TypeRegistry* types = [] {
-        auto* t = new engine::TypeRegistry();
-        engine::registerEngineTypes(*t);
-        game::registerGameTypes(*t);
-        return t;
-    }();
-    return *types;
-}
+inline const engine::TypeRegistry& GameTypes() { return darkhouse::GameTypes(); }
 
 // What the scene checker says of a scene text: the loader's errors, then the game's scene checks
 // on the scene read (not made live).
@@ -41,7 +32,13 @@ inline std::vector<std::string> CheckSceneText(engine::World& world, const std::
 
 class GameWorld : public ::testing::Test {
 protected:
-    GameWorld() : world(GameTypes(), 1) {}
+    // Booted as the game boots (seed 1, no folders, no settings file).
+    GameWorld() : booted_(darkhouse::Boot(Seeded(1))), world(*booted_) {}
+    static darkhouse::BootOptions Seeded(std::uint32_t seed) {
+        darkhouse::BootOptions o;
+        o.seed = seed;
+        return o;
+    }
 
     // Loads a scene document (JSON with comments); fails the test with every error otherwise.
     engine::Scene* Load(const std::string& text, engine::LoadMode mode = engine::LoadMode::Single) {
@@ -62,7 +59,11 @@ protected:
     void Seconds(double seconds) { Frames(int(seconds * 60.0 + 0.5)); }
     bool Logged(const std::string& text) { return world.log().Contains(text); }
 
-    engine::World world;
+private:
+    std::unique_ptr<engine::World> booted_;
+
+protected:
+    engine::World& world;
 };
 
 }  // namespace game::testing

@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
+#include "game/register_game_types.h"
 
 #include "frame_scene.h"
 #include "game/sound_light/audio_manager.h"

@@ -10,6 +10,8 @@
 
 #include "engine/character/first_person_controller.h"
 #include "engine/core/type_registry.h"
+#include "engine/register_engine_types.h"
+#include "game/register_game_types.h"
 #include "engine/ui/button.h"
 #include "game/interaction/locker_combination.h"
 #include "hud_test_support.h"

@@ -8,7 +8,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_types.h"
-#include "engine/audio/sdl_audio_backend.h"
+#include "engine/platform/sdl_audio_backend.h"
 #include "engine/core/world.h"
 
 namespace {
