@@ -28,7 +28,8 @@ const std::vector<std::string> kComponents = {
     // Antagonist AI.
     "AiCharacter", "AiManager", "AiSpawnPositions",
     // Camera, cutscenes and dialogue.
-    "CameraManager", "CameraFocus", "MainCameraBlendController", "TimelineController", "TimelineManager",
+    "CameraManager", "CameraFocus", "MainCameraBlendController", "CameraTargetSetPlayer", "TimelineController",
+    "TimelineManager",
     "TimelineEvents", "DialogueManager", "ShowTextManager",
     // Scripted events.
     "VessaActive", "PlayerDetectTrigger", "FuseCircuit", "SecondTimeVessaActive", "PlayerSetAfterDeath", "Obstacles",
