@@ -29,8 +29,7 @@ const std::vector<std::string> kComponents = {
     "AiCharacter", "AiManager", "AiSpawnPositions",
     // Camera, cutscenes and dialogue.
     "CameraManager", "CameraFocus", "MainCameraBlendController", "CameraTargetSetPlayer", "TimelineController",
-    "TimelineManager",
-    "TimelineEvents", "DialogueManager", "ShowTextManager",
+    "TimelineManager", "TimelineEvents", "DialogueManager", "ShowTextManager",
     // Scripted events.
     "VessaActive", "PlayerDetectTrigger", "FuseCircuit", "SecondTimeVessaActive", "PlayerSetAfterDeath", "Obstacles",
     "DoorKnockBlink", "FurnitureDown", "StoolDown", "PictureDown", "PhoneCall", "LightBlinkTrigger", "LightOff",
