@@ -4,8 +4,10 @@
 #include "game/ai/ai_types.h"
 #include "game/camera/camera_types.h"
 #include "game/events/events_types.h"
+#include "game/events/scare_types.h"
 #include "game/frame/frame_types.h"
 #include "game/hud/hud_types.h"
+#include "game/interaction/gun_types.h"
 #include "game/interaction/interaction_types.h"
 #include "game/level/level_types.h"
 #include "game/sound_light/sound_light_types.h"
@@ -23,6 +25,9 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerInteractionTypes(types);
     registerAiTypes(types);
     registerEventsTypes(types);
+    // Scare triggers and the gun.
+    registerScareTypes(types);
+    registerGunTypes(types);
 }
 
 }  // namespace game
