@@ -6,6 +6,7 @@
 #include "engine/anim/tween_animation.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
+#include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/render.h"
 #include "game/events/light_blink_trigger.h"
@@ -23,6 +24,12 @@ class Scares : public House {
 protected:
     void SetUp() override { Open("HouseScares"); }
     bool Active(const std::string& path) { return Find(path)->activeSelf(); }
+    // Whether a ray from `origin` along `direction` (3 units) hits a collider of `target`.
+    bool Hits(const engine::GameObject* target, const engine::Vec3& origin, const engine::Vec3& direction) {
+        for (const auto& hit : world.get<engine::Physics>().RaycastAll(origin, direction, 3))
+            if (hit.gameObject() == target) return true;
+        return false;
+    }
 };
 
 // 2 + 5 + 4 + 0.8 s of real time, paused or not: the game is paused right after the entry and
@@ -139,9 +146,10 @@ TEST_F(Scares, BlinkTriggerStopsTheBlinkOnExitUnlessCustom) {
 // Offered as a memory until it falls; from the trigger on it is out of the offer, and once
 // landed it rests where it lands, kinematic and without a collider.
 TEST_F(Scares, FallenPictureLeavesTheOfferAndLosesItsCollider) {
+    engine::GameObject* picture = Find("Scares/Portrait");
     Place({2, 1, 3}, 0);
-    Frames(1);
     EXPECT_TRUE(Offered());
+    EXPECT_TRUE(Hits(picture, {2, 1.8f, 4}, {0, 0, 1}));
 
     Place({2, 1, 4}, 0);
     EXPECT_FALSE(Active("Scares/PortraitFall"));
@@ -151,7 +159,6 @@ TEST_F(Scares, FallenPictureLeavesTheOfferAndLosesItsCollider) {
     EXPECT_TRUE(Get<engine::MeshCollider>("Scares/Portrait")->enabled());
 
     Seconds(0.6);
-    engine::GameObject* picture = Find("Scares/Portrait");
     EXPECT_FALSE(picture->GetComponent<engine::MeshCollider>()->enabled());
     auto* body = picture->GetComponent<engine::Rigidbody>();
     ASSERT_TRUE(body);
@@ -160,12 +167,8 @@ TEST_F(Scares, FallenPictureLeavesTheOfferAndLosesItsCollider) {
     const engine::Vec3 landed = picture->transform().position();
     EXPECT_NEAR(glm::distance(landed, Find("Scares/PortraitLands")->transform().position()), 0, 1e-3);
 
-    // Looked at where it lies, from close by: still nothing to offer.
-    Get<MemoriesGet>("Scares/Portrait")->canInteract = true;
-    Place({2, 1, 4.5}, 0);
-    Find("Player/CameraPivot")->transform().SetLocalRotation(engine::math::Euler(engine::Vec3(60, 0, 0)));
-    Frames(2);
-    EXPECT_FALSE(Offered());
+    // Nothing there for a ray to hit any more, and it stays where it lies.
+    EXPECT_FALSE(Hits(picture, landed + engine::Vec3(0, 1, 0), {0, -1, 0}));
     Seconds(1);
     EXPECT_NEAR(glm::distance(picture->transform().position(), landed), 0, 1e-3);
 }
