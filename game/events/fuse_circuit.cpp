@@ -40,15 +40,18 @@ void FuseCircuit::SetItemBtn(Pick* pick) {
             .OnComplete(engine::Guarded(this, [by = engine::Ref<Pick>(pick)](FuseCircuit& f) { f.EndChase(by.get()); }));
         return;
     }
-    if (BreakerObject) {
-        tweens.Rotate(BreakerObject->transform(), on, kQuietSeconds)
-            .OnComplete(engine::Guarded(this, [](FuseCircuit& f) {
-                f.canInteract = false;
-                f.LightsBack();
-                f.CompleteEvent.Invoke();
-            }));
-    }
     interactables::SetItemBtn(pick);
+    auto switchedOn = [](FuseCircuit& f) {
+        f.canInteract = false;
+        f.LightsBack();
+        f.CompleteEvent.Invoke();
+    };
+    // Without a lever to turn, the fuse is on at once.
+    if (!BreakerObject) {
+        switchedOn(*this);
+        return;
+    }
+    tweens.Rotate(BreakerObject->transform(), on, kQuietSeconds).OnComplete(engine::Guarded(this, switchedOn));
 }
 
 void FuseCircuit::EndChase(Pick* pick) {
