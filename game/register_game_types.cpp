@@ -4,8 +4,10 @@
 #include "game/ai/ai_types.h"
 #include "game/camera/camera_types.h"
 #include "game/events/events_types.h"
+#include "game/events/scare_types.h"
 #include "game/frame/frame_types.h"
 #include "game/hud/hud_types.h"
+#include "game/interaction/gun_types.h"
 #include "game/interaction/interaction_types.h"
 #include "game/level/level_types.h"
 #include "game/menus/menus_types.h"
@@ -26,6 +28,9 @@ void registerGameTypes(engine::TypeRegistry& types) {
     registerInteractionTypes(types);
     registerAiTypes(types);
     registerEventsTypes(types);
+    // Scare triggers and the gun.
+    registerScareTypes(types);
+    registerGunTypes(types);
     // Front end: main menu, settings, level selection.
     registerMenusTypes(types);
     // Scene designers' event and utility components.

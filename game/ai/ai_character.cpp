@@ -30,7 +30,9 @@ void AiCharacter::Start() {
     animator_ = gameObject().GetComponent<engine::Animator>();
     player = GameManager::Instance(world())->player;
     if (!player) world().log().Error("Player not found. Ensure the Player has the 'Player' tag.");
-    ChangeState(AIState::Idle);
+    // Activated and told of the player in one step (the gun), she starts after the chase began:
+    // going idle here would end that chase before it ran.
+    if (!isPlayerDetected) ChangeState(AIState::Idle);
 }
 
 void AiCharacter::ChangeState(AIState newState) {

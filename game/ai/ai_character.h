@@ -8,6 +8,7 @@
 #include "engine/core/routine.h"
 #include "engine/nav/nav_mesh_agent.h"
 #include "game/ai/ai_state.h"
+#include "game/common/antagonist.h"
 
 namespace engine { class Transform; template <class T> class TypeBuilder; }
 
@@ -15,17 +16,17 @@ namespace game {
 
 class TimelineController;
 
-class AiCharacter : public engine::Behaviour {
+class AiCharacter : public Antagonist {
 public:
     engine::NavMeshAgent* agent() const { return agent_.get(); }
-    engine::Animator* animator() const { return animator_.get(); }
+    engine::Animator* animator() const override { return animator_.get(); }
     float KillingDistance = 5;
     AIState currentState = AIState::Idle;
     bool isPlayerDetected = false;
     engine::Ref<TimelineController> KilledTimeline;
 
     void ChangeState(AIState newState);
-    void DetectPlayer();
+    void DetectPlayer() override;
     // Stops the agent and plays "Dead"; the state is left as it is.
     void Dead();
 

@@ -1,6 +1,6 @@
 #pragma once
 namespace engine { class TypeRegistry; }
 namespace game {
-// Camera and cutscenes: the first-person look, cutscene playback and skipping.
+// Camera and cutscenes: the first-person look, focus shots, cutscene playback and skipping.
 void registerGameCameraTypes(engine::TypeRegistry& types);
 }  // namespace game

@@ -6,15 +6,25 @@
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "game/common/scene_check.h"
+#include "game/interaction/chimpta_picked.h"
+#include "game/interaction/clue_show.h"
+#include "game/interaction/crowbar_pick.h"
 #include "game/interaction/cupboard_interact.h"
 #include "game/interaction/door.h"
 #include "game/interaction/drag_drop.h"
 #include "game/interaction/drawer.h"
 #include "game/interaction/interactables.h"
+#include "game/interaction/key_interact.h"
 #include "game/interaction/light_switch.h"
 #include "game/interaction/lighter.h"
+#include "game/interaction/locker_combination.h"
+#include "game/interaction/memories_get.h"
+#include "game/interaction/phone_interact.h"
 #include "game/interaction/pick.h"
 #include "game/interaction/pickables.h"
+#include "game/interaction/safe_locker.h"
+#include "game/interaction/screw_driver_pick.h"
+#include "game/interaction/tea_maker.h"
 #include "game/interaction/vessa_rooms_door.h"
 #include "game/interaction/washroom_door.h"
 #include "game/sound_light/light_manager.h"
@@ -35,6 +45,18 @@ void registerInteractionTypes(engine::TypeRegistry& types) {
     types.add<Drawer>("Drawer");
     types.add<LightSwitch>("LightSwitch");
     registerDoorValuesCheck(types);
+    // Props, carried tools and the safe.
+    types.add<KeyInteract>("KeyInteract");
+    types.add<TeaMaker>("TeaMaker");
+    types.add<PhoneInteract>("PhoneInteract");
+    types.add<ClueShow>("ClueShow");
+    types.add<MemoriesGet>("MemoriesGet");
+    types.add<ChimptaPicked>("ChimptaPicked");
+    types.add<CrowbarPick>("CrowbarPick");
+    types.add<ScrewDriverPick>("ScrewDriverPick");
+    types.add<SafeLocker>("SafeLocker");
+    types.add<LockerCombination>("LockerCombination");
+    registerLockerCombinationCheck(types);
     // A switch's light number must index the scene's light list (checked where the scene has
     // its light manager).
     AddSceneCheck<LightSwitch>(types, [](const LightSwitch& s, const engine::Scene& scene, const std::string& where,

@@ -9,6 +9,7 @@ namespace game {
 
 void Lighter::Describe(engine::TypeBuilder<Lighter>& t) { t.base<Pickables>(); }
 
+// The flag and the HUD button follow the pick-up (OnPick sees the flag still false).
 void Lighter::ClickItemBtn(Pick* pick) {
     if (!pick) return;
     Pickables::ClickItemBtn(pick);

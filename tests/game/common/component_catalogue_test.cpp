@@ -1,6 +1,4 @@
-// Every component type the game's scene data may name is known to the scene loader. Types
-// whose subsystems are still being built are listed in kNotYetRegistered; as each lands,
-// remove its names from that list (the test says which ones to remove).
+// Every component type the game's scene data may name is known to the scene loader.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,8 +26,8 @@ const std::vector<std::string> kComponents = {
     // Antagonist AI.
     "AiCharacter", "AiManager", "AiSpawnPositions",
     // Camera, cutscenes and dialogue.
-    "CameraManager", "CameraFocus", "MainCameraBlendController", "TimelineController", "TimelineManager",
-    "TimelineEvents", "DialogueManager", "ShowTextManager",
+    "CameraManager", "CameraFocus", "MainCameraBlendController", "CameraTargetSetPlayer", "TimelineController",
+    "TimelineManager", "TimelineEvents", "DialogueManager", "ShowTextManager",
     // Scripted events.
     "VessaActive", "PlayerDetectTrigger", "FuseCircuit", "SecondTimeVessaActive", "PlayerSetAfterDeath", "Obstacles",
     "DoorKnockBlink", "FurnitureDown", "StoolDown", "PictureDown", "PhoneCall", "LightBlinkTrigger", "LightOff",
@@ -39,15 +37,7 @@ const std::vector<std::string> kComponents = {
     // Sound and light.
     "AudioManager", "LightManager", "LightEmission", "PlayerFootSteps", "SoundHandle",
     // Front end.
-};
-
-// Not registered yet: their subsystems are being built on other branches. Empty it as they land.
-const std::set<std::string> kNotYetRegistered = {
-    "KeyInteract", "TeaMaker", "PhoneInteract", "ClueShow", "MemoriesGet", "ChimptaPicked", "CrowbarPick",
-    "ScrewDriverPick", "LockerCombination", "SafeLocker", "GunInteract", "ShootVessa",
-    "CameraFocus", "MainCameraBlendController",
-    "DoorKnockBlink", "FurnitureDown", "StoolDown", "PictureDown", "PhoneCall", "LightBlinkTrigger", "LightOff",
-    "RoomLightOff", "CustomRoomOpen",
+    "MainMenu", "SenstivityHandle", "LevelSelection",
 };
 
 TEST(ComponentCatalogue, ASceneWithOneOfEveryComponentHasNoUnknownType) {
@@ -65,24 +55,9 @@ TEST(ComponentCatalogue, ASceneWithOneOfEveryComponentHasNoUnknownType) {
     for (const std::string& e : errors)
         for (const std::string& type : kComponents)
             if (e.find("unknown component type \"" + type + "\"") != std::string::npos) unknown.insert(type);
-    for (const std::string& type : kComponents) {
-        const bool pending = kNotYetRegistered.count(type) > 0;
-        if (pending)
-            EXPECT_TRUE(unknown.count(type)) << type << " is registered now: remove it from kNotYetRegistered";
-        else
-            EXPECT_FALSE(unknown.count(type)) << "the scene loader does not know the component type " << type;
-    }
+    for (const std::string& type : unknown) ADD_FAILURE() << "the scene loader does not know the component type " << type;
     // Nothing else is wrong with a scene of bare components.
-    if (unknown.empty()) {
-        EXPECT_TRUE(scene) << (errors.empty() ? std::string() : errors.front());
-    } else {
-        EXPECT_EQ(errors.size(), unknown.size()) << errors.front();
-    }
-}
-
-TEST(ComponentCatalogue, ThePendingListNamesOnlyCataloguedTypes) {
-    for (const std::string& name : kNotYetRegistered)
-        EXPECT_TRUE(std::find(kComponents.begin(), kComponents.end(), name) != kComponents.end()) << name;
+    EXPECT_TRUE(scene) << (errors.empty() ? std::string() : errors.front());
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 #include "engine/ui/button.h"
-#include "game/common/safe_dial.h"
+#include "game/interaction/locker_combination.h"
 #include "hud_test_support.h"
 
 namespace game {
@@ -224,42 +224,22 @@ TEST_F(HudTest, ButtonsThatOutliveTheHudDoNothing) {
     EXPECT_EQ(Sounds(world, "LighterActive") + Sounds(world, "ButtonClick"), 0);
 }
 
-// The safe dial, as far as the rotate buttons see it.
-class DialStub : public SafeDial {
-public:
-    int left = 0;
-    int right = 0;
-    void RotateLeft() override { ++left; }
-    void RotateRight() override { ++right; }
-    static void Describe(engine::TypeBuilder<DialStub>& t) {
-        t.op("RotateLeft", &DialStub::RotateLeft).op("RotateRight", &DialStub::RotateRight);
-    }
-};
-
-const engine::TypeRegistry& TypesWithDial() {
-    static const engine::TypeRegistry* types = [] {
-        auto* t = new engine::TypeRegistry();
-        engine::registerEngineTypes(*t);
-        game::registerGameTypes(*t);
-        if (!t->find("LockerCombination")) t->add<DialStub>("LockerCombination");
-        return t;
-    }();
-    return *types;
-}
-
+// The rotate buttons reach the safe's dial puzzle once per click, however often the binding is
+// made; a stale handler registered from code earlier is dropped.
 TEST(HudRotateButtons, EachClickReachesTheDialOnceHoweverOftenTheBindingIsMade) {
-    engine::World world(TypesWithDial(), 1);
-    testing::LoadHud(world, R"({ "name": "Dial", "components": [ { "type": "LockerCombination" } ] })");
+    engine::World world(testing::GameTypes(), 1);
+    testing::LoadHud(world, R"({ "name": "Dial", "components": [ { "type": "LockerCombination",
+                                  "combination": [-3, 2] } ] })");
     ASSERT_FALSE(HasFatalFailure());
-    auto* dial = world.FindPath("Dial")->GetComponent<DialStub>();
-    if (!dial) GTEST_SKIP() << "the game's own dial is registered; its tests cover the buttons";
+    auto* dial = world.FindPath("Dial")->GetComponent<LockerCombination>();
+    ASSERT_TRUE(dial);
     auto* hud = world.FindPath("UIManager")->GetComponent<UIManager>();
     auto* left = world.FindPath("HUD/Locker/Left")->GetComponent<engine::Button>();
     int stale = 0;
     left->onClick.AddListener([&] { ++stale; });
 
     hud->Initialize();
-    hud->Initialize();  // bound again, e.g. each time the panel opens
+    hud->Initialize();  // bound again, e.g. each time the close-up starts
     hud->ActiveLockerUI();
     world.Run(1);
     auto click = [&](const char* path) {
@@ -267,10 +247,16 @@ TEST(HudRotateButtons, EachClickReachesTheDialOnceHoweverOftenTheBindingIsMade) 
         world.Run(1);
     };
     click("HUD/Locker/Left");
+    click("HUD/Locker/Left");
+    EXPECT_EQ(dial->currentStep, 0);
+    EXPECT_EQ(dial->currentPressCount, -2);
+    click("HUD/Locker/Left");
     click("HUD/Locker/Right");
-    click("HUD/Locker/Right");
-    EXPECT_EQ(dial->left, 1);
-    EXPECT_EQ(dial->right, 2);
+    EXPECT_EQ(dial->currentStep, 1);
+    EXPECT_EQ(dial->currentPressCount, 1);
+    click("HUD/Locker/Left");  // the second step turns right: a wrong move
+    EXPECT_EQ(dial->currentStep, 0);
+    EXPECT_EQ(dial->currentPressCount, 0);
     EXPECT_EQ(stale, 0);
 
     // Bound with no dial in the scene: said so, and the buttons do nothing.

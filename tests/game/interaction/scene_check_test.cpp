@@ -1,4 +1,5 @@
-// The scene checker's fault for doors: every door that swings needs its two angle pairs.
+// The scene checker's fault for doors (every door that swings needs its two angle pairs), and the
+// props fixtures checked clean.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,6 +28,11 @@ TEST(DoorValuesCheck, DoorsWithoutTwoAnglePairsAreReportedWithFileAndPath) {
 TEST(DoorValuesCheck, RoomFixtureIsClean) {
     std::ostringstream out;
     EXPECT_EQ(darkhouse::CheckScenes(kFixtures / "room", out), 0) << out.str();
+}
+
+TEST(PropsFixture, IsClean) {
+    std::ostringstream out;
+    EXPECT_EQ(darkhouse::CheckScenes(kFixtures / "props", out), 0) << out.str();
 }
 
 }  // namespace
