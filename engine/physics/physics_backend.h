@@ -41,6 +41,18 @@ struct ChainKeys {
 };
 ChainKeys KeysOf(const Transform& t, const Transform* bodyTransform);
 
+// What a character's last Move left, so the next one can skip its sweeps when nothing changed:
+// it stands where that Move put it, with the same shape, and nothing solid moved, came or went
+// within `reach` of it since.
+struct CharacterRest {
+    bool valid = false;
+    bool grounded = false;  // the last Move went down onto ground and moved no further
+    std::uint64_t pose = 0;
+    ColliderShape shape;
+    Vec3 scale{1, 1, 1};
+    btVector3 reachMin, reachMax;
+};
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
@@ -48,6 +60,7 @@ struct ColliderEntry {
     size_t index = 0;          // in PhysicsWorld::colliders_
     Role role = Role::Static;
     BodyEntry* body = nullptr;
+    std::unique_ptr<CharacterRest> rest;  // characters only
     bool inWorld = false;
     // As applied to the Bullet objects.
     bool trigger = false;
@@ -56,6 +69,7 @@ struct ColliderEntry {
     bool built = false;    // a usable shape exists
     bool concave = false;  // a triangle mesh
     ChainKeys keys;
+    std::uint64_t syncStamp = 0;  // the sync that last checked it
     std::unique_ptr<btTriangleMesh> triangles;
     std::vector<btVector3> points;            // a concave mesh's vertices, for its hull
     std::unique_ptr<btCollisionShape> btShape;
@@ -176,10 +190,15 @@ private:
     // Character motion (physics_character.cpp).
     std::optional<SweepHit> CharacterSweep(const ColliderEntry& e, const Vec3& from, const Vec3& delta, float skin);
     std::optional<SweepHit> CharacterStep(const ColliderEntry& e, Vec3& pos, const Vec3& delta, float skin);
-    void RecoverFromPenetration(ColliderEntry& e, Vec3& pos);
+    // Returns whether anything pushed the capsule.
+    bool RecoverFromPenetration(ColliderEntry& e, Vec3& pos);
+    // A solid collider came, went or moved: the characters within reach of it move in full again.
+    void Disturb(const ColliderEntry& e);
+    // Checks the colliders of an object and its descendants against their transforms.
+    void SyncTree(GameObject& root);
     bool GroundBelowIsWalkable(const ColliderEntry& e, const SweepHit& hit, float cosLimit);
 
-    btDefaultCollisionConfiguration config_;
+    btDefaultCollisionConfiguration config_;  // first: the dispatcher and world use it
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
@@ -191,6 +210,11 @@ private:
     // Colliders registered since the last full sync: their fields are usually set just after
     // AddComponent, so queries recheck them until then.
     std::vector<ColliderEntry*> fresh_;
+    std::vector<ColliderEntry*> triggers_;    // in the world; only they look for pairs
+    std::vector<ColliderEntry*> characters_;  // registered character controllers
+    std::vector<GameObject*> walk_;           // SyncTree's stack
+    std::uint64_t seenShapeEdits_ = ~std::uint64_t(0);
+    std::uint64_t syncStamp_ = 0;
     std::uint64_t nextSerial_ = 1;
     int syncedFrame_ = -1;
 };

@@ -78,9 +78,8 @@ void PhysicsWorld::DropPairs(const ColliderEntry& e) {
 void PhysicsWorld::UpdateTriggers() {
     std::vector<TriggerPair> now;
     std::vector<ColliderEntry*> found;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& t = *colliders_[i];
-        if (!t.trigger || !t.inWorld) continue;
+    for (size_t i = 0; i < triggers_.size(); ++i) {
+        ColliderEntry& t = *triggers_[i];
         found.clear();
         Candidates cb(found);
         const btBroadphaseProxy* proxy = t.co->getBroadphaseHandle();

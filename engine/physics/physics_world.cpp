@@ -59,8 +59,19 @@ bool QueryFilter::Accepts(const btCollisionObject* co) const {
     return true;
 }
 
+namespace {
+// Bullet's default pools (4,096 manifolds and algorithms) take milliseconds to set up at every
+// start; scenes like ours need far fewer at once, and past the pool Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& w)
-    : world(w), dispatcher_(&config_), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : world(w), config_(SmallPools()), dispatcher_(&config_), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
     dynamics_.setGravity(btVector3(0, -9.81f, 0));
     // Statics sleep and keep their bounds until they are moved (MovePose updates them).
     dynamics_.setForceUpdateAllAabbs(false);
@@ -101,7 +112,11 @@ void PhysicsWorld::AddCollider(Collider& c) {
     colliders_.push_back(std::move(owned));
     fresh_.push_back(&e);
     c.entry_ = &e;
-    if (dynamic_cast<CharacterController*>(&c)) e.role = Role::Character;
+    if (dynamic_cast<CharacterController*>(&c)) {
+        e.role = Role::Character;
+        e.rest = std::make_unique<CharacterRest>();
+        characters_.push_back(&e);
+    }
     BodyEntry* body = e.role == Role::Character ? nullptr : FindBody(*e.object);
     e.role = body ? Role::Part : e.role;
     e.body = body;
@@ -119,6 +134,7 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
     if (!e) return;
     DropPairs(*e);
     fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), e), fresh_.end());
+    characters_.erase(std::remove(characters_.begin(), characters_.end(), e), characters_.end());
     if (BodyEntry* b = e->body) {
         ReleaseBodyShape(*b);
         b->parts.erase(std::remove(b->parts.begin(), b->parts.end(), e), b->parts.end());
@@ -195,25 +211,40 @@ void PhysicsWorld::Place(ColliderEntry& e) {
     co.forceActivationState(ISLAND_SLEEPING);
     dynamics_.updateSingleAabb(&co);
     e.inWorld = true;
+    if (e.trigger) triggers_.push_back(&e);
+    Disturb(e);
 }
 
 void PhysicsWorld::Unplace(ColliderEntry& e) {
     if (!e.inWorld) return;
     const bool solidStatic = e.role == Role::Static && !e.trigger;
     if (solidStatic) WakeAround(*e.co);
+    Disturb(e);
     dynamics_.removeCollisionObject(e.co.get());
     e.inWorld = false;
+    if (e.trigger) triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), &e), triggers_.end());
 }
 
 void PhysicsWorld::MovePose(ColliderEntry& e) {
     if (!e.inWorld) return;
     const bool solidStatic = e.role == Role::Static && !e.trigger;
     if (solidStatic) WakeAround(*e.co);
+    Disturb(e);
     const btTransform pose = ColliderPose(e);
     e.co->setWorldTransform(pose);
     e.co->setInterpolationWorldTransform(pose);
     dynamics_.updateSingleAabb(e.co.get());
     if (solidStatic) WakeAround(*e.co);
+    Disturb(e);
+}
+
+void PhysicsWorld::Disturb(const ColliderEntry& e) {
+    if (e.trigger || characters_.empty()) return;
+    if (const btBroadphaseProxy* p = e.co->getBroadphaseHandle()) {
+        for (ColliderEntry* c : characters_)
+            if (c != &e && c->rest->valid && TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, c->rest->reachMin, c->rest->reachMax))
+                c->rest->valid = false;
+    }
 }
 
 void PhysicsWorld::WakeAround(const btCollisionObject& co) {
@@ -402,11 +433,43 @@ void PhysicsWorld::SyncIfStale() {
     for (size_t i = 0; i < fresh_.size(); ++i) SyncCollider(*fresh_[i]);
 }
 
+// Only what changed is looked at: colliders added since the last sync, and those on or below a
+// transform that changed. A write to any collider's shape fields makes the next sync check
+// every collider once.
 void PhysicsWorld::Sync() {
     syncedFrame_ = world.frameCount();
+    ++syncStamp_;
+    const std::vector<Transform*> changed = world.transformChanges().Take();
+    const std::uint64_t edits = shapeEdits.load(std::memory_order_relaxed);
+    if (edits != seenShapeEdits_) {
+        seenShapeEdits_ = edits;
+        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    } else {
+        for (size_t i = 0; i < fresh_.size(); ++i) {
+            fresh_[i]->syncStamp = syncStamp_;
+            SyncCollider(*fresh_[i]);
+        }
+        for (Transform* t : changed)
+            if (t) SyncTree(t->gameObject());
+    }
     fresh_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+}
+
+void PhysicsWorld::SyncTree(GameObject& root) {
+    walk_.clear();
+    walk_.push_back(&root);
+    while (!walk_.empty()) {
+        GameObject* go = walk_.back();
+        walk_.pop_back();
+        for (const auto& comp : go->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || !c->entry_ || c->entry_->syncStamp == syncStamp_) continue;
+            c->entry_->syncStamp = syncStamp_;
+            SyncCollider(*c->entry_);
+        }
+        for (const auto& child : go->children()) walk_.push_back(child.get());
+    }
 }
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
