@@ -215,6 +215,7 @@ private:
     std::vector<GameObject*> walk_;           // SyncTree's stack
     std::uint64_t seenShapeEdits_ = ~std::uint64_t(0);
     std::uint64_t syncStamp_ = 0;
+    bool kinematicMoved_ = false;  // a kinematic body or character moved since the last step
     std::uint64_t nextSerial_ = 1;
     int syncedFrame_ = -1;
 };

@@ -213,6 +213,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     t.SetPosition(pos - offset);
     e.keys = KeysOf(t, nullptr);
     MovePose(e);
+    kinematicMoved_ = kinematicMoved_ || pos != start;
     cc.flags_ = flags;
     // Clear of everything now (nothing pushed it out first): a later Move with no motion across
     // may skip its sweeps until something near changes.

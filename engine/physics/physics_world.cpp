@@ -516,6 +516,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
     const btTransform pose = PoseOf(rb.transform());
     if (b.kinematic) {
         b.motion->setWorldTransform(pose);  // the step derives the kinematic velocity from it
+        kinematicMoved_ = true;
     } else {
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
@@ -525,9 +526,34 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
 
 // ---- the fixed step ----
 
+// Bullet's step visits every collision object, static or not, so it runs only when it has
+// something to do: a dynamic body awake, or something that could wake one (a kinematic body or
+// a character that moved; moved statics wake the bodies around them themselves).
 void PhysicsWorld::FixedStep(float dt) {
     Sync();
-    if (dt > 0) dynamics_.stepSimulation(dt, 0);
+    bool simulate = false;
+    bool anyDynamic = false;
+    for (size_t i = 0; i < bodies_.size() && !simulate; ++i) {
+        const BodyEntry& b = *bodies_[i];
+        if (!b.inWorld || b.kinematic) continue;
+        anyDynamic = true;
+        simulate = b.body->isActive();
+    }
+    simulate = simulate || (anyDynamic && kinematicMoved_);
+    kinematicMoved_ = false;
+    if (dt > 0 && simulate) {
+        dynamics_.stepSimulation(dt, 0);
+    } else {
+        // Kinematic bodies are where their transforms put them, so the next step that runs
+        // does not read the skipped motion as one step's velocity.
+        for (auto& b : bodies_)
+            if (b->inWorld && b->kinematic) {
+                btTransform pose;
+                b->motion->getWorldTransform(pose);
+                b->body->setWorldTransform(pose);
+                b->body->setInterpolationWorldTransform(pose);
+            }
+    }
     WriteBack();
     UpdateTriggers();
 }
