@@ -70,6 +70,7 @@ struct ColliderEntry {
     bool concave = false;  // a triangle mesh
     ChainKeys keys;
     std::uint64_t syncStamp = 0;  // the sync that last checked it
+    std::uint64_t moves = 0;      // bumped whenever its Bullet object is placed or moved
     std::unique_ptr<btTriangleMesh> triangles;
     std::vector<btVector3> points;            // a concave mesh's vertices, for its hull
     std::unique_ptr<btCollisionShape> btShape;
@@ -100,6 +101,7 @@ struct TriggerPair {
     ColliderEntry* a;  // lower serial
     ColliderEntry* b;
     std::uint64_t sa, sb;
+    std::uint64_t ma = 0, mb = 0;  // their moves when found touching: unmoved, they still touch
     bool operator<(const TriggerPair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
     bool operator==(const TriggerPair& o) const { return sa == o.sa && sb == o.sb; }
 };

@@ -75,6 +75,9 @@ PhysicsWorld::PhysicsWorld(World& w)
     dynamics_.setGravity(btVector3(0, -9.81f, 0));
     // Statics sleep and keep their bounds until they are moved (MovePose updates them).
     dynamics_.setForceUpdateAllAabbs(false);
+    // Simulation pairs are found when a step runs, not as each collider is added or moved:
+    // loading thousands of statics then costs a tree insert each, and queries never use pairs.
+    broadphase_.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -207,10 +210,10 @@ void PhysicsWorld::Place(ColliderEntry& e) {
     }
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co.setCollisionFlags(flags);
-    dynamics_.addCollisionObject(&co, group, mask);
+    dynamics_.addCollisionObject(&co, group, mask);  // with its bounds from the pose just set
     co.forceActivationState(ISLAND_SLEEPING);
-    dynamics_.updateSingleAabb(&co);
     e.inWorld = true;
+    ++e.moves;
     if (e.trigger) triggers_.push_back(&e);
     Disturb(e);
 }
@@ -234,6 +237,7 @@ void PhysicsWorld::MovePose(ColliderEntry& e) {
     e.co->setWorldTransform(pose);
     e.co->setInterpolationWorldTransform(pose);
     dynamics_.updateSingleAabb(e.co.get());
+    ++e.moves;
     if (solidStatic) WakeAround(*e.co);
     Disturb(e);
 }
@@ -248,6 +252,7 @@ void PhysicsWorld::Disturb(const ColliderEntry& e) {
 }
 
 void PhysicsWorld::WakeAround(const btCollisionObject& co) {
+    if (bodies_.empty()) return;  // nothing to wake
     if (const btBroadphaseProxy* p = co.getBroadphaseHandle()) WakeAround(p->m_aabbMin, p->m_aabbMax);
 }
 
