@@ -75,8 +75,8 @@ std::string RoomStyleScene(int objects) {
     return s.str();
 }
 
-// Reading a scene of room-style objects and making it live, up to its first frame (when the
-// physics world takes in the colliders), in a fresh world. Each run loads a 1,000-object scene
+// Reading a scene of room-style objects and making it live, up to the end of its first frame
+// with a fixed step (the physics world takes in the colliders there), in a fresh world. Each run loads a 1,000-object scene
 // in turns with the measured one, so `per_object_vs_1k` shows whether loading stays linear.
 void BM_LoadRoomStyle(benchmark::State& state) {
     TypeRegistry types;
@@ -89,7 +89,7 @@ void BM_LoadRoomStyle(benchmark::State& state) {
         double s = bench::Seconds([&] {
             auto r = world.scenes().LoadSceneFromText(scene, "big.json");
             bench::Require(bool(r.scene), "the scene loads");
-            world.Step(1.0f / 60);
+            world.Step(world.time().fixedDeltaTime());
         });
         bench::Require(world.get<Physics>().colliderCount() == size_t(count), "every collider registered");
         Prop* last = nullptr;

@@ -53,6 +53,8 @@ struct CharacterRest {
     btVector3 reachMin, reachMax;
 };
 
+constexpr size_t kNotFresh = ~size_t(0);
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
@@ -71,6 +73,9 @@ struct ColliderEntry {
     ChainKeys keys;
     std::uint64_t syncStamp = 0;  // the sync that last checked it
     std::uint64_t moves = 0;      // bumped whenever its Bullet object is placed or moved
+    size_t freshSlot = kNotFresh;
+    bool pending = false;  // waits in PhysicsWorld::pending_ to go into Bullet's world
+    size_t pendingSlot = 0;  // in PhysicsWorld::fresh_, until the next full sync
     std::unique_ptr<btTriangleMesh> triangles;
     std::vector<btVector3> points;            // a concave mesh's vertices, for its hull
     std::unique_ptr<btCollisionShape> btShape;
@@ -198,6 +203,7 @@ private:
     void Disturb(const ColliderEntry& e);
     // Checks the colliders of an object and its descendants against their transforms.
     void SyncTree(GameObject& root);
+    void PlacePending();
     bool GroundBelowIsWalkable(const ColliderEntry& e, const SweepHit& hit, float cosLimit);
 
     btDefaultCollisionConfiguration config_;  // first: the dispatcher and world use it
@@ -212,12 +218,14 @@ private:
     // Colliders registered since the last full sync: their fields are usually set just after
     // AddComponent, so queries recheck them until then.
     std::vector<ColliderEntry*> fresh_;
+    std::vector<ColliderEntry*> pending_;     // statics added, not yet in Bullet's world
     std::vector<ColliderEntry*> triggers_;    // in the world; only they look for pairs
     std::vector<ColliderEntry*> characters_;  // registered character controllers
     std::vector<GameObject*> walk_;           // SyncTree's stack
     std::uint64_t seenShapeEdits_ = ~std::uint64_t(0);
     std::uint64_t syncStamp_ = 0;
-    bool kinematicMoved_ = false;  // a kinematic body or character moved since the last step
+    bool kinematicMoved_ = false;
+    int leavesAtRebuild_ = 0;      // of the broadphase's tree of fresh proxies  // a kinematic body or character moved since the last step
     std::uint64_t nextSerial_ = 1;
     int syncedFrame_ = -1;
 };

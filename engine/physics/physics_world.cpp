@@ -1,6 +1,7 @@
 // Registration of colliders and bodies, synchronisation with transforms, and the fixed step.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -113,6 +114,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.co->setUserPointer(&e);
     e.trigger = c.isTrigger;
     colliders_.push_back(std::move(owned));
+    e.freshSlot = fresh_.size();
     fresh_.push_back(&e);
     c.entry_ = &e;
     if (dynamic_cast<CharacterController*>(&c)) {
@@ -125,6 +127,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.body = body;
     e.keys = KeysOf(c.transform(), body ? &body->rb->transform() : nullptr);
     BuildShape(e, c.shapeDesc(), c.transform().lossyScale());
+    if (e.role == Role::Static) {
+        // Goes into Bullet's world with the others added since, at the next query or sync.
+        e.pending = true;
+        e.pendingSlot = pending_.size();
+        pending_.push_back(&e);
+        return;
+    }
     Place(e);
     if (body) {
         body->parts.push_back(&e);
@@ -132,11 +141,31 @@ void PhysicsWorld::AddCollider(Collider& c) {
     }
 }
 
+// Bullet's broadphase tree grows lopsided (and each insert and removal slow) when thousands of
+// neighbours come in one after another, as a scene file lists them; added in a scattered order
+// the tree stays shallow.
+void PhysicsWorld::PlacePending() {
+    const size_t n = pending_.size();
+    if (n == 0) return;
+    const size_t stride = n > 1 ? size_t(2654435761u) % n : 0;
+    size_t step = stride;
+    // A stride that shares no factor with n visits every index once.
+    while (n > 1 && std::gcd(step, n) != 1) ++step;
+    for (size_t i = 0, k = 0; i < n; ++i, k = (k + step) % n) {
+        ColliderEntry* e = pending_[k];
+        if (!e || !e->pending) continue;
+        e->pending = false;
+        Place(*e);
+    }
+    pending_.clear();
+}
+
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
     DropPairs(*e);
-    fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), e), fresh_.end());
+    if (e->freshSlot != kNotFresh) fresh_[e->freshSlot] = nullptr;  // a hole: no shifting of thousands
+    if (e->pending) pending_[e->pendingSlot] = nullptr;
     characters_.erase(std::remove(characters_.begin(), characters_.end(), e), characters_.end());
     if (BodyEntry* b = e->body) {
         ReleaseBodyShape(*b);
@@ -184,6 +213,7 @@ btTransform PhysicsWorld::ColliderPose(const ColliderEntry& e) const {
 }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
+    e.pending = false;
     if (e.inWorld || !e.built) return;
     btCollisionObject& co = *e.co;
     co.setCollisionShape(e.btShape.get());
@@ -431,17 +461,20 @@ void PhysicsWorld::RefreshMeshes() {
 }
 
 void PhysicsWorld::SyncIfStale() {
+    PlacePending();
     if (syncedFrame_ != world.frameCount()) {
         Sync();
         return;
     }
-    for (size_t i = 0; i < fresh_.size(); ++i) SyncCollider(*fresh_[i]);
+    for (size_t i = 0; i < fresh_.size(); ++i)
+        if (fresh_[i]) SyncCollider(*fresh_[i]);
 }
 
 // Only what changed is looked at: colliders added since the last sync, and those on or below a
 // transform that changed. A write to any collider's shape fields makes the next sync check
 // every collider once.
 void PhysicsWorld::Sync() {
+    PlacePending();
     syncedFrame_ = world.frameCount();
     ++syncStamp_;
     const std::vector<Transform*> changed = world.transformChanges().Take();
@@ -451,12 +484,15 @@ void PhysicsWorld::Sync() {
         for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     } else {
         for (size_t i = 0; i < fresh_.size(); ++i) {
+            if (!fresh_[i]) continue;
             fresh_[i]->syncStamp = syncStamp_;
             SyncCollider(*fresh_[i]);
         }
         for (Transform* t : changed)
             if (t) SyncTree(t->gameObject());
     }
+    for (ColliderEntry* e : fresh_)
+        if (e) e->freshSlot = kNotFresh;
     fresh_.clear();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
 }
