@@ -5,6 +5,7 @@
 #include "game/frame/frame_types.h"
 #include "game/hud/hud_types.h"
 #include "game/interaction/interaction_types.h"
+#include "game/level/level_types.h"
 #include "game/sound_light/sound_light_types.h"
 #include "game/story/story_types.h"
 
@@ -13,6 +14,7 @@ namespace game {
 void registerGameTypes(engine::TypeRegistry& types) {
     registerSoundLightTypes(types);
     registerFrameTypes(types);
+    registerLevelTypes(types);
     registerHudTypes(types);
     registerGameCameraTypes(types);
     registerStoryTypes(types);

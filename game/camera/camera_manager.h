@@ -16,7 +16,7 @@
 #include "engine/character/first_person_controller.h"
 #include "engine/core/math.h"
 #include "game/frame/game_manager.h"
-#include "game/frame/singleton.h"
+#include "game/common/singleton.h"
 
 namespace engine { template <class T> class TypeBuilder; }
 

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/hud/ui_manager.h"
@@ -51,9 +52,7 @@ void TimelineManager::PlayFromTimelines(engine::PlayableDirector* m_Director) {
     IsTimelineSkip = false;
     if (SkipButton) {
         SkipButton->onClick.RemoveAllListeners();
-        SkipButton->onClick.AddListener([self = engine::Ref<TimelineManager>(this)] {
-            if (self) self->SkipCutscene();
-        });
+        SkipButton->onClick.AddListener(engine::Guarded(this, [](TimelineManager& m) { m.SkipCutscene(); }));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 namespace engine { class TypeRegistry; }
 namespace game {
-// Game frame: managers reached as scene singletons, splash, scene loading, activities.
+// Game frame: the game manager, splash and scene loading.
 void registerFrameTypes(engine::TypeRegistry& types);
 }  // namespace game

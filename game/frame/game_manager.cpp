@@ -1,6 +1,7 @@
 #include "game/frame/game_manager.h"
 
 #include "engine/core/type_registry.h"
+#include "game/common/settings_keys.h"
 
 namespace game {
 
@@ -17,7 +18,7 @@ void GameManager::Describe(engine::TypeBuilder<GameManager>& t) {
 
 void GameManager::Start() {
     _playerConroller = player ? player->GetComponent<engine::FirstPersonController>() : nullptr;
-    if (_playerConroller) _playerConroller->SetLookSensitivity(world().settings().GetFloat("Senstivity", 0));
+    if (_playerConroller) _playerConroller->SetLookSensitivity(world().settings().GetFloat(SettingsKeys::Senstivity, 0));
     world().application().SetTargetFrameRate(60);
 }
 

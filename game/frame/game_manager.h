@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/character/first_person_controller.h"
-#include "game/frame/singleton.h"
+#include "game/common/singleton.h"
 
 namespace engine { template <class T> class TypeBuilder; }
 

@@ -3,8 +3,11 @@
 #include <functional>
 
 #include "engine/anim/tween_animation.h"
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/rect_transform.h"
+#include "game/common/safe_dial.h"
+#include "game/common/settings_keys.h"
 #include "game/frame/game_manager.h"
 #include "game/frame/loading_script.h"
 #include "game/sound_light/audio_manager.h"
@@ -92,18 +95,13 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
 
 // The handlers hold the HUD weakly: a button that outlives the HUD then does nothing.
 void UIManager::Start() {
-    engine::Ref<UIManager> self(this);
     if (LighterButton) {
         LighterButton->onClick.RemoveAllListeners();
-        LighterButton->onClick.AddListener([self] {
-            if (self) self->lighterToogle();
-        });
+        LighterButton->onClick.AddListener(engine::Guarded(this, [](UIManager& hud) { hud.lighterToogle(); }));
     }
     if (Gameplaybutton) {
         Gameplaybutton->onClick.RemoveAllListeners();
-        Gameplaybutton->onClick.AddListener([self] {
-            if (self) self->Getgameplay();
-        });
+        Gameplaybutton->onClick.AddListener(engine::Guarded(this, [](UIManager& hud) { hud.Getgameplay(); }));
     }
 }
 
@@ -196,13 +194,13 @@ std::string UIManager::Address(const char* key, const std::string& fallback) con
 }
 
 void UIManager::RateUs() {
-    world().application().OpenURL(Address("StorePageAddress", StorePageAddress));
+    world().application().OpenURL(Address(SettingsKeys::StorePageAddress, StorePageAddress));
     PlaySoundEffect();
 }
 
 void UIManager::Getgameplay() {
     PlaySoundEffect();
-    world().application().OpenURL(Address("GameplayVideoAddress", GameplayVideoAddress));
+    world().application().OpenURL(Address(SettingsKeys::GameplayVideoAddress, GameplayVideoAddress));
 }
 
 void UIManager::PlaySoundEffect() { PlayAudio(SoundIds::ButtonClick); }
@@ -215,24 +213,17 @@ void UIManager::PlayAudio(SoundIds Id) {
 
 // Binds the safe dial's rotate buttons: each click reaches the dial's operation once.
 void UIManager::Initialize() {
-    const engine::TypeInfo* dial = world().types().find("LockerCombination");
-    engine::Component* lock = dial ? world().FindObjectOfType(*dial) : nullptr;
-    if (!lock)
+    SafeDial* dial = world().FindObjectOfType<SafeDial>();
+    if (!dial)
         world().log().Warning("UIManager on \"" + gameObject().path() +
                               "\": no active LockerCombination in the loaded scenes; the rotate buttons stay unbound");
-    auto bind = [&](engine::Button* b, const char* opName) {
+    auto bind = [&](engine::Button* b, void (SafeDial::*turn)()) {
         if (!b) return;
         b->onClick.RemoveAllListeners();
-        if (!lock) return;
-        const engine::OpInfo* op = dial->FindOp(opName);
-        engine::Ref<engine::Component> target(lock);
-        if (op)
-            b->onClick.AddListener([target, op] {
-                if (target) op->call(*target.get(), engine::Value{});
-            });
+        if (dial) b->onClick.AddListener(engine::Guarded(dial, [turn](SafeDial& d) { (d.*turn)(); }));
     };
-    bind(LeftRotate.get(), "RotateLeft");
-    bind(RightRotate.get(), "RotateRight");
+    bind(LeftRotate.get(), &SafeDial::RotateLeft);
+    bind(RightRotate.get(), &SafeDial::RotateRight);
 }
 
 // ---- notices (every wait is real time, so notices keep their timing while paused) ----

@@ -9,8 +9,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/text.h"
-#include "game/frame/singleton.h"
-#include "game/sound_light/sound_ids.h"
+#include "game/common/singleton.h"
+#include "game/common/sound_ids.h"
 
 namespace engine { template <class T> class TypeBuilder; }
 

@@ -12,6 +12,7 @@ public:
     engine::Ref<TimelineController> controller;  // the cutscene that opens the cupboard
 
     void SetItemBtn(Pick* pick) override;
+    bool Swings() const override { return false; }
 
     static void Describe(engine::TypeBuilder<CupboardInteract>& t);
 };

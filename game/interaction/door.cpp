@@ -8,8 +8,8 @@
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "game/common/scene_check.h"
 #include "game/hud/ui_manager.h"
-#include "game/interaction/cupboard_interact.h"
 #include "game/interaction/pick.h"
 
 namespace game {
@@ -118,21 +118,13 @@ void Door::CustomDoorClose(engine::Vec3 Val) {
 }
 
 void registerDoorValuesCheck(engine::TypeRegistry& types) {
-    types.addSceneCheck([](const engine::Scene& scene, std::vector<std::string>& errors) {
-        std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& go) {
-            for (const Door* door : go.GetComponents<Door>()) {
-                // The cupboard never swings, so it needs no angles.
-                if (dynamic_cast<const CupboardInteract*>(door)) continue;
-                if (door->Values.size() >= 2) continue;
-                const std::string type = door->type() ? door->type()->name : "Door";
-                const size_t n = door->Values.size();
-                errors.push_back(scene.file + ": " + go.path() + ": " + type + ".Values holds " + std::to_string(n) +
-                                 (n == 1 ? " angle pair" : " angle pairs") +
-                                 "; a door needs two, one for each side it is pressed from");
-            }
-            for (const auto& c : go.children()) visit(*c);
-        };
-        for (const auto& r : scene.roots()) visit(*r);
+    AddSceneCheck<Door>(types, [](const Door& door, const std::string& where, std::vector<std::string>& errors) {
+        if (!door.Swings() || door.Values.size() >= 2) return;
+        const std::string type = door.type() ? door.type()->name : "Door";
+        const size_t n = door.Values.size();
+        errors.push_back(where + ": " + type + ".Values holds " + std::to_string(n) +
+                         (n == 1 ? " angle pair" : " angle pairs") +
+                         "; a door needs two, one for each side it is pressed from");
     });
 }
 

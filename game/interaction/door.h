@@ -45,6 +45,8 @@ public:
     virtual void CustomDoorClose(engine::Vec3 Val);
 
     bool isOpenState() const { return isOpen; }
+    // Whether the door swings on its hinges and so needs its two angle pairs.
+    virtual bool Swings() const { return true; }
 
     static void Describe(engine::TypeBuilder<Door>& t);
 

@@ -1,6 +1,7 @@
 #include "game/interaction/drawer.h"
 
 #include "engine/anim/tweens.h"
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 
@@ -49,10 +50,7 @@ void Drawer::Open(float speed) {
     const float s = m_DoorType == DrawerType::Open ? MovePos : -MovePos;
     const engine::Vec3 p = Door->localPosition();
     engine::Tweens& tweens = world().get<engine::Tweens>();
-    engine::Ref<Drawer> self(this);
-    auto completed = [self] {
-        if (self) self->CompleteEvent.Invoke();
-    };
+    auto completed = engine::Guarded(this, [](Drawer& d) { d.CompleteEvent.Invoke(); });
     // One tween per flagged axis, each driving the whole local position from the coordinates
     // read now; each completion fires the event.
     if (X) tweens.LocalMove(*Door, {s, p.y, p.z}, speed).OnComplete(completed);

@@ -1,5 +1,6 @@
 #include "game/interaction/interactables.h"
 
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/interaction/action_button.h"
@@ -25,11 +26,9 @@ void interactables::Describe(engine::TypeBuilder<interactables>& t) {
 void interactables::AddItemDataIntoActionBtn(Pick* pick) {
     if (!pick) return;
     // Weak handles: the prop or the detector may be gone by the time the button is pressed.
-    engine::Ref<interactables> self(this);
-    engine::Ref<Pick> by(pick);
-    BindActionButton(*pick, [self, by] {
-        if (self && by) self->SetItemBtn(by.get());
-    });
+    BindActionButton(*pick, engine::Guarded(this, [by = engine::Ref<Pick>(pick)](interactables& self) {
+                         if (by) self.SetItemBtn(by.get());
+                     }));
 }
 
 void interactables::SetItemBtn(Pick* pick) {

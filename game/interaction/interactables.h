@@ -6,7 +6,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
-#include "game/sound_light/sound_ids.h"
+#include "game/common/sound_ids.h"
 
 namespace engine { template <class T> class TypeBuilder; }
 

@@ -15,7 +15,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "game/frame/singleton.h"
+#include "game/common/singleton.h"
 
 namespace engine { template <class T> class TypeBuilder; }
 

@@ -1,5 +1,6 @@
 #include "game/interaction/pickables.h"
 
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/interaction/action_button.h"
@@ -16,11 +17,9 @@ void Pickables::Describe(engine::TypeBuilder<Pickables>& t) {
 
 void Pickables::AddItemDataIntoActionBtn(Pick* pick) {
     if (!pick) return;
-    engine::Ref<Pickables> self(this);
-    engine::Ref<Pick> by(pick);
-    BindActionButton(*pick, [self, by] {
-        if (self && by) self->ClickItemBtn(by.get());
-    });
+    BindActionButton(*pick, engine::Guarded(this, [by = engine::Ref<Pick>(pick)](Pickables& self) {
+                         if (by) self.ClickItemBtn(by.get());
+                     }));
 }
 
 void Pickables::ClickItemBtn(Pick* pick) {

@@ -4,7 +4,7 @@
 // hold position, where it is put away.
 #include "engine/core/component.h"
 #include "engine/core/event_list.h"
-#include "game/sound_light/sound_ids.h"
+#include "game/common/sound_ids.h"
 
 namespace engine { template <class T> class TypeBuilder; }
 

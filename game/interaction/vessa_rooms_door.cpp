@@ -3,9 +3,9 @@
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/camera/timeline_controller.h"
+#include "game/common/speech_lines.h"
 #include "game/interaction/action_button.h"
 #include "game/interaction/pick.h"
-#include "game/story/show_text_manager.h"
 
 namespace game {
 
@@ -38,7 +38,7 @@ void VessaRoomsDoor::SetItemBtn(Pick* pick) {
 
 engine::Routine VessaRoomsDoor::Showtext() {
     canInteract = false;
-    if (ShowTextManager* lines = ShowTextManager::Existing(world())) lines->ActiveDialogues();
+    if (SpeechLines* lines = world().FindObjectOfType<SpeechLines>()) lines->ActiveDialogues();
     co_await engine::Wait::Realtime(kRefusedSeconds);
     canInteract = true;
 }

@@ -1,8 +1,13 @@
 #include "game/sound_light/audio_manager.h"
 
 #include "engine/audio/audio.h"
-#include "engine/core/scene.h"
+#include <string>
+#include <vector>
+
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
+#include "game/common/scene_check.h"
+#include "game/common/settings_keys.h"
 
 namespace game {
 
@@ -144,7 +149,7 @@ void AudioManager::UnMuteAllMusic() {
 
 void AudioManager::InitializeVolumeSlider(engine::Slider* slider) {
     if (!slider) return;
-    slider->SetValue(world().settings().GetFloat("Volume", 1));
+    slider->SetValue(world().settings().GetFloat(SettingsKeys::Volume, 1));
     volumeSlider = slider;
     if (bgSource) bgSource->volume = slider->value();
     AssignVolumeSliderEvents(slider);
@@ -154,69 +159,61 @@ void AudioManager::InitializeVolumeSlider(engine::Slider* slider) {
 // does nothing.
 void AudioManager::AssignVolumeSliderEvents(engine::Slider* slider) {
     slider->onValueChanged.RemoveAllListeners();
-    engine::Ref<engine::Slider> s(slider);
-    engine::Ref<AudioManager> self(this);
-    slider->onValueChanged.AddListener([self, s](float) {
-        if (self && s) self->UpdateVolume(s.get());
-    });
+    slider->onValueChanged.AddListener(
+        engine::Guarded(this, [s = engine::Ref<engine::Slider>(slider)](AudioManager& a, float) {
+            if (s) a.UpdateVolume(s.get());
+        }));
 }
 
 void AudioManager::UpdateVolume(engine::Slider* slider) {
     if (!slider) return;
     if (bgSource) bgSource->volume = slider->value();
-    world().settings().SetFloat("Volume", slider->value());
-    world().get<engine::Audio>().SetMasterVolume(world().settings().GetFloat("Volume"));
+    world().settings().SetFloat(SettingsKeys::Volume, slider->value());
+    world().get<engine::Audio>().SetMasterVolume(world().settings().GetFloat(SettingsKeys::Volume));
 }
 
 void AudioManager::InitializeSenstivitySlider(engine::Slider* slider) {
     if (!slider) return;
     senstivitySlider = slider;
-    slider->SetValue(world().settings().GetFloat("Senstivity", 2));
+    slider->SetValue(world().settings().GetFloat(SettingsKeys::Senstivity, 2));
     AssignSenstivitySliderEvents(slider);
 }
 
 void AudioManager::AssignSenstivitySliderEvents(engine::Slider* slider) {
     slider->onValueChanged.RemoveAllListeners();
-    engine::Ref<engine::Slider> s(slider);
-    engine::Ref<AudioManager> self(this);
-    slider->onValueChanged.AddListener([self, s](float) {
-        if (self && s) self->UpdateSenstivity(s.get());
-    });
+    slider->onValueChanged.AddListener(
+        engine::Guarded(this, [s = engine::Ref<engine::Slider>(slider)](AudioManager& a, float) {
+            if (s) a.UpdateSenstivity(s.get());
+        }));
 }
 
 void AudioManager::UpdateSenstivity(engine::Slider* slider) {
     if (!slider) return;
     if (senstivitySlider) senstivitySlider->SetValue(slider->value());
-    world().settings().SetFloat("Senstivity", slider->value());
-    if (senstivitySlider) senstivitySlider->SetValue(world().settings().GetFloat("Senstivity"));
+    world().settings().SetFloat(SettingsKeys::Senstivity, slider->value());
+    if (senstivitySlider) senstivitySlider->SetValue(world().settings().GetFloat(SettingsKeys::Senstivity));
 }
 
 void AudioManager::LowQuality() { world().application().SetQualityLevel(0); }
 void AudioManager::NormalQuality() { world().application().SetQualityLevel(1); }
 
 void registerAudioCatalogueCheck(engine::TypeRegistry& types) {
-    types.addSceneCheck([](const engine::Scene& scene, std::vector<std::string>& errors) {
-        std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& go) {
-            for (const AudioManager* am : go.GetComponents<AudioManager>()) {
-                bool seen[kSoundIdCount] = {};
-                const auto& rows = am->catalogueRows();
-                for (size_t i = 0; i < rows.size(); ++i) {
-                    const int v = int(rows[i].soundID);
-                    if (v < 0 || v >= kSoundIdCount) continue;
-                    if (seen[v])
-                        errors.push_back(scene.file + ": " + go.path() + ": AudioManager.sounds lists " +
-                                         SoundIdName(rows[i].soundID) + " twice (row " + std::to_string(i) +
-                                         "); that row and the rows after it are left out of the catalogue");
-                    seen[v] = true;
-                }
-                for (int v = 0; v < kSoundIdCount; ++v)
-                    if (!seen[v] && AudioManager::IsPlayedByTheGame(SoundIds(v)))
-                        errors.push_back(scene.file + ": " + go.path() + ": AudioManager.sounds has no row for " +
-                                         SoundIdName(SoundIds(v)) + ", which the game plays");
-            }
-            for (const auto& c : go.children()) visit(*c);
-        };
-        for (const auto& r : scene.roots()) visit(*r);
+    AddSceneCheck<AudioManager>(types, [](const AudioManager& am, const std::string& where,
+                                          std::vector<std::string>& errors) {
+        bool seen[kSoundIdCount] = {};
+        const auto& rows = am.catalogueRows();
+        for (size_t i = 0; i < rows.size(); ++i) {
+            const int v = int(rows[i].soundID);
+            if (v < 0 || v >= kSoundIdCount) continue;
+            if (seen[v])
+                errors.push_back(where + ": AudioManager.sounds lists " + SoundIdName(rows[i].soundID) + " twice (row " +
+                                 std::to_string(i) + "); that row and the rows after it are left out of the catalogue");
+            seen[v] = true;
+        }
+        for (int v = 0; v < kSoundIdCount; ++v)
+            if (!seen[v] && AudioManager::IsPlayedByTheGame(SoundIds(v)))
+                errors.push_back(where + ": AudioManager.sounds has no row for " + SoundIdName(SoundIds(v)) +
+                                 ", which the game plays");
     });
 }
 

@@ -7,8 +7,8 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/ui/slider.h"
-#include "game/frame/singleton.h"
-#include "game/sound_light/sound_ids.h"
+#include "game/common/singleton.h"
+#include "game/common/sound_ids.h"
 
 namespace engine { template <class T> class RecordBuilder; template <class T> class TypeBuilder; }
 

@@ -1,6 +1,7 @@
 #include "game/story/dialogue_manager.h"
 
 #include "engine/camera/camera_brain.h"
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -53,10 +54,9 @@ void DialogueManager::TriggerDialogue() {
         // Code-registered handlers are replaced, so a button shared by several sequences
         // steps only the one that was triggered last; scene-wired calls stay.
         b->onClick.RemoveAllListeners();
-        engine::Ref<DialogueManager> self(this);
-        b->onClick.AddListener([self] {
-            if (self && self->running_) self->DisplayNextDialogue();
-        });
+        b->onClick.AddListener(engine::Guarded(this, [](DialogueManager& d) {
+            if (d.running_) d.DisplayNextDialogue();
+        }));
     }
     SetBlendStyle(blendStyle_Start);
     if (ui->continueButton_dialogue) ui->continueButton_dialogue->gameObject().SetActive(true);

@@ -1,6 +1,7 @@
 #include "game/story/show_text_manager.h"
 
 #include "engine/anim/tweens.h"
+#include "engine/core/guarded.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "game/interaction/pick.h"
@@ -61,11 +62,8 @@ void ShowTextManager::ActiveDialogues() {
     if (VessaDialogueBg) VessaDialogueBg->SetActive(true);
     PlayAudio(SoundIds::Vessavoice);
     HandleAudio(true);
-    engine::Ref<ShowTextManager> self(this);
     TypeInto(vessatext[size_t(count)].Text_1);
-    typing_.OnComplete([self] {
-        if (self) self->StartRoutine(self->SecondDialogue());
-    });
+    typing_.OnComplete(engine::Guarded(this, [](ShowTextManager& s) { s.StartRoutine(s.SecondDialogue()); }));
 }
 
 void ShowTextManager::CountAdd() { count += 1; }
@@ -73,11 +71,10 @@ void ShowTextManager::CountAdd() { count += 1; }
 // Rich text on, no scrambling, on real time. Linked to the manager, not the label, so a lost
 // label does not stop the line from finishing.
 void ShowTextManager::TypeInto(const std::string& full) {
-    engine::Ref<engine::Text> label(Text);
     typing_ = world()
                   .get<engine::Tweens>()
-                  .TypeText(*this, [label](const std::string& s) { if (label) label->SetText(s); }, full,
-                            kTypeSeconds, true)
+                  .TypeText(*this, engine::Guarded(Text.get(), [](engine::Text& t, const std::string& s) { t.SetText(s); }),
+                            full, kTypeSeconds, true)
                   .SetUpdate(true);
 }
 

@@ -9,8 +9,9 @@
 #include "engine/anim/tweens.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
-#include "game/frame/singleton.h"
-#include "game/sound_light/sound_ids.h"
+#include "game/common/singleton.h"
+#include "game/common/sound_ids.h"
+#include "game/common/speech_lines.h"
 
 namespace engine {
 template <class T> class RecordBuilder;
@@ -26,7 +27,7 @@ struct Vessatext {
     static void Describe(engine::RecordBuilder<Vessatext>& r);
 };
 
-class ShowTextManager : public singleton<ShowTextManager> {
+class ShowTextManager : public singleton<ShowTextManager, SpeechLines> {
 public:
     std::vector<Vessatext> vessatext;
     int count = 0;
@@ -36,7 +37,7 @@ public:
 
     void ShowText();
     // Shows the current line; ignored while a line is on screen.
-    void ActiveDialogues();
+    void ActiveDialogues() override;
     void CountAdd();
 
     bool isPlaying() const { return Playing; }

@@ -1,13 +1,12 @@
 #include "game/story/story_types.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "game/camera/timeline_controller.h"
 #include "game/camera/timeline_events.h"
+#include "game/common/scene_check.h"
 #include "game/story/dialogue_manager.h"
 #include "game/story/show_text_manager.h"
 
@@ -57,13 +56,14 @@ void CheckDialogue(const DialogueManager& d, const std::string& where, std::vect
 // A cutscene needs its director. Its events object is enabled by the cutscene and disabled at the
 // end; one already active as the scene loads would switch cutscene mode on (control off, HUD
 // hidden) with nothing playing to switch it off.
-void CheckCutsceneEvents(const engine::GameObject& go, const std::string& where, std::vector<std::string>& errors) {
-    for (const TimelineController* c : go.GetComponents<TimelineController>())
-        if (!c->playableDirector)
-            errors.push_back(where + ": TimelineController.playableDirector is not set, so the cutscene cannot play");
-    const TimelineEvents* e = go.GetComponent<TimelineEvents>();
-    if (!e || !e->enabled()) return;
-    for (const engine::GameObject* o = &go; o; o = o->parent())
+void CheckCutscene(const TimelineController& c, const std::string& where, std::vector<std::string>& errors) {
+    if (!c.playableDirector)
+        errors.push_back(where + ": TimelineController.playableDirector is not set, so the cutscene cannot play");
+}
+
+void CheckCutsceneEvents(const TimelineEvents& e, const std::string& where, std::vector<std::string>& errors) {
+    if (&e != e.gameObject().GetComponent<TimelineEvents>() || !e.enabled()) return;
+    for (const engine::GameObject* o = &e.gameObject(); o; o = o->parent())
         if (!o->activeSelf()) return;
     errors.push_back(where + ": TimelineEvents is active when the scene loads, so cutscene mode would start with the "
                              "scene; leave its object inactive for its cutscene to enable");
@@ -77,16 +77,10 @@ void registerStoryTypes(engine::TypeRegistry& types) {
     types.record<Vessatext>("Vessatext");
     types.add<ShowTextManager>("ShowTextManager");
 
-    types.addSceneCheck([](const engine::Scene& scene, std::vector<std::string>& errors) {
-        std::function<void(const engine::GameObject&)> visit = [&](const engine::GameObject& go) {
-            const std::string where = scene.file + ": " + go.path();
-            for (const ShowTextManager* s : go.GetComponents<ShowTextManager>()) CheckSpeech(*s, where, errors);
-            for (const DialogueManager* d : go.GetComponents<DialogueManager>()) CheckDialogue(*d, where, errors);
-            CheckCutsceneEvents(go, where, errors);
-            for (const auto& c : go.children()) visit(*c);
-        };
-        for (const auto& r : scene.roots()) visit(*r);
-    });
+    AddSceneCheck<ShowTextManager>(types, CheckSpeech);
+    AddSceneCheck<DialogueManager>(types, CheckDialogue);
+    AddSceneCheck<TimelineController>(types, CheckCutscene);
+    AddSceneCheck<TimelineEvents>(types, CheckCutsceneEvents);
 }
 
 }  // namespace game

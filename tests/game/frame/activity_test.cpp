@@ -7,7 +7,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
 #include "frame_scene.h"
-#include "game/frame/environment_scene_load_manager.h"
+#include "game/level/environment_scene_load_manager.h"
 
 namespace game {
 namespace {

@@ -11,6 +11,7 @@
 #include "engine/character/first_person_controller.h"
 #include "engine/core/type_registry.h"
 #include "engine/ui/button.h"
+#include "game/common/safe_dial.h"
 #include "hud_test_support.h"
 
 namespace game {
@@ -222,12 +223,12 @@ TEST_F(HudTest, ButtonsThatOutliveTheHudDoNothing) {
 }
 
 // The safe dial, as far as the rotate buttons see it.
-class DialStub : public engine::Behaviour {
+class DialStub : public SafeDial {
 public:
     int left = 0;
     int right = 0;
-    void RotateLeft() { ++left; }
-    void RotateRight() { ++right; }
+    void RotateLeft() override { ++left; }
+    void RotateRight() override { ++right; }
     static void Describe(engine::TypeBuilder<DialStub>& t) {
         t.op("RotateLeft", &DialStub::RotateLeft).op("RotateRight", &DialStub::RotateRight);
     }

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "engine/core/routine.h"
-#include "game/frame/activity.h"
-#include "game/frame/singleton.h"
+#include "game/level/activity.h"
+#include "game/common/singleton.h"
 
 namespace engine { template <class T> class RecordBuilder; }
 

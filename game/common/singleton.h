@@ -1,14 +1,15 @@
 #pragma once
 // The scene-singleton base through which the managers are reached as their instance.
-// T derives from singleton<T>. The class-wide stored instance is a slot of the world, so
-// every world (every test) has its own.
+// T derives from singleton<T> (or singleton<T, Base> when it also implements a common
+// interface deriving from engine::Behaviour). The class-wide stored instance is a slot of the
+// world, so every world (every test) has its own.
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
 namespace game {
 
-template <class T>
-class singleton : public engine::Behaviour {
+template <class T, class Base = engine::Behaviour>
+class singleton : public Base {
 public:
     // The stored instance when live; otherwise the first live, active T in the loaded scenes
     // (stored); otherwise a new empty object with a blank T, whose creation step records it.
@@ -37,7 +38,7 @@ public:
 
     // Creation step: the first T created wins; a later one keeps running but is never returned.
     void Awake() override {
-        engine::Ref<T>& slot = world().StaticSlot<T>();
+        engine::Ref<T>& slot = this->world().template StaticSlot<T>();
         if (!slot) slot = static_cast<T*>(this);
     }
 };

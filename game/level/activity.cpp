@@ -1,6 +1,7 @@
-#include "game/frame/activity.h"
+#include "game/level/activity.h"
 
 #include "engine/core/type_registry.h"
+#include "game/common/settings_keys.h"
 #include "game/frame/game_manager.h"
 #include "game/hud/ui_manager.h"
 
@@ -34,8 +35,8 @@ void Activity::Initialize() {
     TriggerActivityInit();
     // The init events may have moved the player: it still ends at the start position.
     if (playerInitPosition) SetPlayerPosition(playerInitPosition.get());
-    world().settings().DeleteKey("FirstTimeDetect");
-    world().settings().DeleteKey("SecondTimeDetect");
+    world().settings().DeleteKey(SettingsKeys::FirstTimeDetect);
+    world().settings().DeleteKey(SettingsKeys::SecondTimeDetect);
 }
 
 void Activity::TriggerActivityInit() { onInit.Invoke(); }

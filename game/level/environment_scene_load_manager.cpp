@@ -1,7 +1,7 @@
-#include "game/frame/environment_scene_load_manager.h"
+#include "game/level/environment_scene_load_manager.h"
 
 #include "engine/core/type_registry.h"
-#include "game/frame/activity_manager.h"
+#include "game/level/activity_manager.h"
 #include "game/frame/game_manager.h"
 
 namespace game {

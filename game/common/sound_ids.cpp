@@ -1,4 +1,4 @@
-#include "game/sound_light/sound_ids.h"
+#include "game/common/sound_ids.h"
 
 #include "engine/core/type_registry.h"
 

@@ -1,6 +1,7 @@
-#include "game/frame/activity_manager.h"
+#include "game/level/activity_manager.h"
 
 #include "engine/core/type_registry.h"
+#include "game/common/settings_keys.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ void ActivityManager::Initialize() {
 void ActivityManager::LoadNextActivity() {
     for (auto& row : Activities)
         if (row.Activity) row.Activity->gameObject().SetActive(false);
-    const int level = world().settings().GetInt("Activity", 0);
+    const int level = world().settings().GetInt(SettingsKeys::Activity, 0);
     for (auto& row : Activities) {
         if (row.LevelIndex != level) continue;
         if (!row.Activity) return;
@@ -60,9 +61,9 @@ void ActivityManager::CompleteCurrentActivity() {
 
 void ActivityManager::UnlockNextActivity() {
     auto& s = world().settings();
-    const int activity = s.GetInt("Activity", 0);
-    const int unlocked = s.GetInt("UnlockLevel", 0);
-    if (activity == unlocked) s.SetInt("UnlockLevel", activity + 1);
+    const int activity = s.GetInt(SettingsKeys::Activity, 0);
+    const int unlocked = s.GetInt(SettingsKeys::UnlockLevel, 0);
+    if (activity == unlocked) s.SetInt(SettingsKeys::UnlockLevel, activity + 1);
 }
 
 void ActivityManager::CompleteCurrentActivity(float delay) { StartRoutine(CompleteLater(delay)); }
