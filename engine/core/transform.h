@@ -10,15 +10,20 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
+    // Setting the value a transform already has is no change: nothing downstream looks again.
     void SetLocalPosition(const Vec3& p) {
+        if (p == localPosition_) return;
         localPosition_ = p;
         Changed();
     }
     void SetLocalRotation(const Quat& q) {
-        localRotation_ = glm::normalize(q);
+        const Quat n = glm::normalize(q);
+        if (n == localRotation_) return;
+        localRotation_ = n;
         Changed();
     }
     void SetLocalScale(const Vec3& s) {
+        if (s == localScale_) return;
         localScale_ = s;
         Changed();
     }

@@ -47,7 +47,7 @@ ChainKeys KeysOf(const Transform& t, const Transform* bodyTransform);
 struct CharacterRest {
     bool valid = false;
     bool grounded = false;  // the last Move went down onto ground and moved no further
-    std::uint64_t pose = 0;
+    Vec3 position{0, 0, 0};
     ColliderShape shape;
     Vec3 scale{1, 1, 1};
     btVector3 reachMin, reachMax;

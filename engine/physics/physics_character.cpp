@@ -144,7 +144,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     // would find what they found then (nothing for no motion, the same ground for a push down).
     CharacterRest& rest = *e.rest;
     if (rest.valid && !movesAcross && motion.y <= 0 && (motion.y == 0 || rest.grounded) &&
-        rest.pose == KeysOf(t, nullptr).pose && rest.shape == e.shape && rest.scale == e.scale) {
+        rest.position == t.position() && rest.shape == e.shape && rest.scale == e.scale) {
         cc.flags_ = motion.y < 0 ? CollisionFlags::Below : CollisionFlags::None;
         return cc.flags_;
     }
@@ -220,7 +220,7 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     rest.valid = !pushed;
     rest.grounded = HasAny(flags, CollisionFlags::Below) && !movesAcross && glm::length(pos - start) < 1e-5f;
     if (motion.y < 0 && !rest.grounded) rest.valid = false;
-    rest.pose = e.keys.pose;
+    rest.position = t.position();  // turning does not matter: the capsule stays upright
     rest.shape = e.shape;
     rest.scale = e.scale;
     if (rest.valid) {
