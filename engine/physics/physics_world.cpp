@@ -152,10 +152,7 @@ void PhysicsWorld::PlacePending() {
     // A stride that shares no factor with n visits every index once.
     while (n > 1 && std::gcd(step, n) != 1) ++step;
     for (size_t i = 0, k = 0; i < n; ++i, k = (k + step) % n) {
-        ColliderEntry* e = pending_[k];
-        if (!e || !e->pending) continue;
-        e->pending = false;
-        Place(*e);
+        if (ColliderEntry* e = pending_[k]) Place(*e);
     }
     pending_.clear();
 }
@@ -213,7 +210,10 @@ btTransform PhysicsWorld::ColliderPose(const ColliderEntry& e) const {
 }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
-    e.pending = false;
+    if (e.pending) {  // placed some other way first (a body claimed it): no longer waiting
+        pending_[e.pendingSlot] = nullptr;
+        e.pending = false;
+    }
     if (e.inWorld || !e.built) return;
     btCollisionObject& co = *e.co;
     co.setCollisionShape(e.btShape.get());

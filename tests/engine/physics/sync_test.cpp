@@ -75,6 +75,21 @@ TEST_F(SyncTest, ShapeFieldsSetByCodeTakeEffectLongAfterTheColliderCameIn) {
     EXPECT_EQ(Below(-3.5f), "Ball");
 }
 
+TEST_F(SyncTest, WhatHappensToCollidersBeforeTheirFirstSyncIsKept) {
+    GameObject& crate = Box("Crate", {0, 0.5f, 0}, {1, 1, 1});
+    crate.AddComponent<Rigidbody>()->isKinematic = true;  // takes the collider in at once
+    world.DestroyImmediate(crate.GetComponent<BoxCollider>());
+    GameObject& gone = Box("Gone", {3, 0.5f, 0}, {1, 1, 1});
+    world.DestroyImmediate(gone.GetComponent<BoxCollider>());
+    GameObject& moved = Box("Moved", {6, 0.5f, 0}, {1, 1, 1});
+    moved.transform().SetPosition({9, 0.5f, 0});
+    Frames(2);
+    EXPECT_EQ(Below(0), "");
+    EXPECT_EQ(Below(3), "");
+    EXPECT_EQ(Below(6), "");
+    EXPECT_EQ(Below(9), "Moved");
+}
+
 class RestTest : public SyncTest {
 protected:
     GameObject* player = nullptr;
