@@ -45,6 +45,9 @@ public:
     const T* operator->() const { return &v_; }
 
 private:
+    template <class, class> friend struct FieldCodec;
+    // For copies into a collider just made (Instantiate): new colliders are checked anyway.
+    void Assign(const T& v) { v_ = v; }
     T v_{};
 };
 
@@ -59,7 +62,7 @@ struct FieldCodec<ShapeValue<T>> {
     static void copy(const ShapeValue<T>& s, ShapeValue<T>& d, const RefRemap& m) {
         T t = d.get();
         FieldCodec<T>::copy(s.get(), t, m);
-        d = t;
+        d.Assign(t);
     }
 };
 
