@@ -36,4 +36,9 @@ bool Application::OpenURL(const std::string& url) {
     return true;
 }
 
+void Application::Quit() {
+    if (!quitRequested_) log_.Info("Quit requested");
+    quitRequested_ = true;
+}
+
 }  // namespace engine

@@ -30,7 +30,9 @@ public:
     void SetUrlOpener(std::function<void(const std::string&)> opener) { opener_ = std::move(opener); }
     static bool IsWebAddress(const std::string& url);
 
-    void Quit() { quitRequested_ = true; }
+    // Asks the program to end: the desktop front end honours the flag after the frame; the
+    // headless runner only logs the request ("Quit requested", once).
+    void Quit();
     bool quitRequested() const { return quitRequested_; }
 
 private:

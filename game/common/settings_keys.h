@@ -14,8 +14,10 @@ inline constexpr const char* Senstivity = "Senstivity";
 // Integers whose value is always 0: only whether the key exists tells which encounter ran.
 inline constexpr const char* FirstTimeDetect = "FirstTimeDetect";
 inline constexpr const char* SecondTimeDetect = "SecondTimeDetect";
-// Strings overriding the HUD's external addresses.
+// Strings overriding the external addresses of the HUD and the front end.
 inline constexpr const char* StorePageAddress = "StorePageAddress";
 inline constexpr const char* GameplayVideoAddress = "GameplayVideoAddress";
+inline constexpr const char* PrivacyAddress = "PrivacyAddress";
+inline constexpr const char* MoreGamesAddress = "MoreGamesAddress";
 
 }  // namespace game::SettingsKeys

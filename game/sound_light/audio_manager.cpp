@@ -51,9 +51,12 @@ void AudioManager::Awake() {
 
 void AudioManager::Start() { InitializeClips(); }
 
-// Built once; a member listed twice ends the building at that row (that row and the ones after
+// Built once, on start or at the first request that comes before it (a component of the same
+// scene starting earlier); a member listed twice ends the building at that row (that row and the ones after
 // it stay out), as the catalogue is then broken; the checker reports it beforehand.
 void AudioManager::InitializeClips() {
+    if (clipsBuilt) return;
+    clipsBuilt = true;
     for (const auto& row : sounds) {
         if (!clips.emplace(row.soundID, row.audioClip).second) {
             const char* n = SoundIdName(row.soundID);
@@ -65,6 +68,7 @@ void AudioManager::InitializeClips() {
 }
 
 const engine::ClipRef* AudioManager::Lookup(SoundIds id) {
+    InitializeClips();
     auto it = clips.find(id);
     if (it != clips.end()) return &it->second;
     const char* n = SoundIdName(id);

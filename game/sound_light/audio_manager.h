@@ -70,6 +70,7 @@ private:
 
     std::vector<SoundIDClipPair> sounds;
     std::unordered_map<SoundIds, engine::ClipRef> clips;
+    bool clipsBuilt = false;
 };
 
 // Scene-data faults of audio catalogues: a member the game plays without a row, a member

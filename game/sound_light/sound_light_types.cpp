@@ -2,6 +2,8 @@
 
 #include "engine/core/type_registry.h"
 #include "game/sound_light/audio_manager.h"
+#include "game/sound_light/light_emission.h"
+#include "game/sound_light/light_manager.h"
 
 namespace game {
 
@@ -10,6 +12,8 @@ void registerSoundLightTypes(engine::TypeRegistry& types) {
     types.record<SoundIDClipPair>("SoundIDClipPair");
     types.add<AudioManager>("AudioManager");
     registerAudioCatalogueCheck(types);
+    types.add<LightManager>("LightManager");
+    types.add<LightEmission>("LightEmission");
 }
 
 }  // namespace game

@@ -11,7 +11,7 @@
 namespace {
 
 const std::vector<std::string> kOrder = {"common", "sound_light", "frame", "hud",    "level",
-                                         "camera", "interaction", "story", "ai",     "events"};
+                                         "camera", "interaction", "story", "ai",     "events", "menus"};
 
 int Rank(const std::string& folder) {
     auto it = std::find(kOrder.begin(), kOrder.end(), folder);

@@ -38,7 +38,8 @@ TEST(AddSceneCheck, VisitsEveryComponentOfTheTypeWithItsPrefix) {
     ASSERT_TRUE(engine::SceneLoader::Parse(R"({ "objects": [
         { "name": "A", "components": [ { "type": "Marker", "id": 1 } ], "children": [
             { "name": "B", "components": [ { "type": "SubMarker", "id": 2 }, { "type": "Marker", "id": 3 } ] } ] },
-        { "name": "C" } ] })", "t.json", doc, errors));
+        { "name": "C" } ] })",
+                                           "t.json", doc, errors));
     engine::SceneLoader loader(world, ".");
     auto scene = loader.Read(doc, "t.json", errors);
     ASSERT_TRUE(scene);
