@@ -18,11 +18,18 @@ if [[ ${#benches[@]} -eq 0 ]]; then
   exit 1
 fi
 if [[ $smoke -eq 1 ]]; then args=(--benchmark_min_time=0.01 "${args[@]}"); fi
+# A benchmark fails by exiting non-zero, or by SkipWithError (which the library reports as
+# "ERROR OCCURRED" but does not turn into an exit status).
+out="$(mktemp)"
+trap 'rm -f "$out"' EXIT
 failed=0
 for b in "${benches[@]}"; do
   echo "== $(basename "$b")"
-  if ! "$b" "${args[@]}"; then
+  if ! "$b" "${args[@]}" 2>&1 | tee "$out"; then
     echo "FAILED: $(basename "$b")" >&2
+    failed=1
+  elif grep -q "ERROR OCCURRED" "$out"; then
+    echo "FAILED: $(basename "$b") (a benchmark reported an error)" >&2
     failed=1
   fi
 done
