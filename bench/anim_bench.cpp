@@ -2,6 +2,8 @@
 // benched by the camera module) under 0.2 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <string>
 #include <vector>
 
@@ -39,7 +41,10 @@ void BM_Tweens1000_Update(benchmark::State& state) {
     StartTweens(world, 1000);
     world.Step(kFrame);
     Tweens& tweens = world.get<Tweens>();
+    const Vec3 before = world.scenes().active().roots().front()->transform().position();
     for (auto _ : state) tweens.OnStage(Stage::Animate);
+    bench::Require(tweens.activeCount() == 1000, "1,000 tweens running");
+    bench::Require(world.scenes().active().roots().front()->transform().position() != before, "the tweens moved things");
     state.counters["tweens"] = tweens.activeCount();
 }
 BENCHMARK(BM_Tweens1000_Update)->Unit(benchmark::kMicrosecond);
@@ -49,7 +54,10 @@ void BM_Tweens1000_WorldStep(benchmark::State& state) {
     TypeRegistry types;
     World world(types, 1);
     StartTweens(world, 1000);
+    const Vec3 before = world.scenes().active().roots().front()->transform().position();
     for (auto _ : state) world.Step(kFrame);
+    bench::Require(world.get<Tweens>().activeCount() == 1000, "1,000 tweens running");
+    bench::Require(world.scenes().active().roots().front()->transform().position() != before, "the tweens moved things");
 }
 BENCHMARK(BM_Tweens1000_WorldStep)->Unit(benchmark::kMicrosecond);
 
@@ -64,6 +72,8 @@ void BM_TweenChurn100PerFrame(benchmark::State& state) {
         for (Transform* c : coins) tweens.Move(*c, {0, 5, 0}, 0.1f).OnComplete([c, &tweens] { tweens.Scale(*c, 0.0f, 0.1f); });
         world.Step(kFrame);
     }
+    bench::Require(tweens.activeCount() >= 100, "the burst's tweens running");
+    bench::Require(coins.front()->position() != Vec3(0), "the coins moved");
     state.counters["live"] = tweens.activeCount();
 }
 BENCHMARK(BM_TweenChurn100PerFrame)->Unit(benchmark::kMicrosecond);
@@ -85,12 +95,14 @@ void BM_Animators100_WorldStep(benchmark::State& state) {
         a->Rebind();
         animators.push_back(a);
     }
-    int frame = 0;
+    int frame = 0, walking = 0;
     for (auto _ : state) {
         if (++frame % 30 == 0)
             for (Animator* a : animators) a->SetBool("Detect", (frame / 30) % 2 == 1);
         world.Step(kFrame);
+        walking += animators.front()->IsInState("Walk") ? 1 : 0;
     }
+    bench::Require(frame < 60 || (walking > 0 && walking < frame), "the animators went to Walk and back");
 }
 BENCHMARK(BM_Animators100_WorldStep)->Unit(benchmark::kMicrosecond);
 

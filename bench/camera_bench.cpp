@@ -2,6 +2,8 @@
 // tweens, under 0.2 ms a frame.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
 #include <string>
 #include <vector>
 
@@ -36,6 +38,7 @@ const TypeRegistry& Types() {
 struct Rig {
     explicit Rig(World& world) {
         GameObject& main = world.CreateObject("Main Camera");
+        main.transform().SetPosition(start);
         brain = main.AddComponent<CameraBrain>();
         brain->defaultBlend = {BlendStyle::EaseInOut, 0.5f};
         GameObject& focus = world.CreateObject("Focus");
@@ -52,6 +55,11 @@ struct Rig {
             cams.push_back(cam);
         }
     }
+    // The brain shows one of the cameras, and moved its object there.
+    void Check() const {
+        bench::Require(brain->activeVirtualCamera() != nullptr, "the brain shows a camera");
+        bench::Require(brain->transform().position() != start, "the brain moved the main camera");
+    }
     // What game code does between frames: targets move, and now and then a shot is raised.
     void Drive(int frame) {
         Transform* t = targets[size_t(frame) % targets.size()];
@@ -62,6 +70,7 @@ struct Rig {
     std::vector<VirtualCamera*> cams;
     std::vector<Transform*> targets;
     int top = 100;
+    Vec3 start{0, -50, 0};
 };
 
 // The brain's own step alone.
@@ -75,6 +84,7 @@ void BM_Brain100Cameras_Step(benchmark::State& state) {
         rig.Drive(++frame);
         rig.brain->Step(kFrame);
     }
+    rig.Check();
 }
 BENCHMARK(BM_Brain100Cameras_Step)->Unit(benchmark::kMicrosecond);
 
@@ -87,6 +97,7 @@ void BM_Brain100Cameras_WorldStep(benchmark::State& state) {
         rig.Drive(++frame);
         world.Step(kFrame);
     }
+    rig.Check();
 }
 BENCHMARK(BM_Brain100Cameras_WorldStep)->Unit(benchmark::kMicrosecond);
 
@@ -106,6 +117,7 @@ void BM_Brain100Cameras_Tweens1000_WorldStep(benchmark::State& state) {
         rig.Drive(++frame);
         world.Step(kFrame);
     }
+    rig.Check();
 }
 BENCHMARK(BM_Brain100Cameras_Tweens1000_WorldStep)->Unit(benchmark::kMicrosecond);
 #endif

@@ -1,10 +1,15 @@
-// The engine core's own cost: frame dispatch per behaviour, and reading a large scene file.
+// The engine core's own cost: frame dispatch per behaviour, and loading large scenes.
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#include <string>
+
+#include "bench_support.h"
 
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/physics/physics_types.h"
 
 using namespace engine;
 
@@ -29,34 +34,82 @@ void FrameDispatch(benchmark::State& state) {
         go.AddComponent<Idle>();  // no per-frame step: must cost nothing per frame
     }
     world.Step(1.0f / 60);
+    const int before = world.frameCount();
     for (auto _ : state) world.Step(1.0f / 60);
+    bench::Require(world.frameCount() - before == int(state.iterations()), "one frame an iteration");
+    auto spinners = world.FindObjectsOfType<Spinner>();
+    bench::Require(!spinners.empty() && spinners.front()->angle >= float(state.iterations()), "every update ran");
     state.counters["ns_per_behaviour"] =
         benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(FrameDispatch)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
-std::string BigScene(int n) {
+// Room-style objects, two to a prop: a door on the prop layer with a box collider and a
+// behaviour holding references (its own child by path under its root's name, the previous prop
+// by id), and a handle child with a sphere collider.
+class Prop : public Behaviour {
+public:
+    Ref<GameObject> handle;
+    Ref<Transform> partner;
+    std::string label;
+    float weight = 0;
+    static void Describe(TypeBuilder<Prop>& t) {
+        t.field("handle", &Prop::handle).field("partner", &Prop::partner).field("label", &Prop::label).field("weight", &Prop::weight);
+    }
+};
+
+std::string RoomStyleScene(int objects) {
     std::ostringstream s;
     s << "{\"scene\": \"Big\", \"objects\": [";
-    for (int i = 0; i < n; ++i) {
+    for (int i = 0; i < objects / 2; ++i) {
         if (i) s << ",";
-        s << "{\"id\": \"o" << i << "\", \"name\": \"Obj" << i << "\", \"transform\": {\"position\": [" << i
-          << ", 0, 1], \"rotation\": [0, 90, 0]}, \"components\": [{\"type\": \"Spinner\"}]}";
+        s << "{\"id\": \"p" << i << "\", \"name\": \"Prop" << i << "\", \"layer\": 6, \"transform\": {\"position\": ["
+          << (i % 100) * 3 << ", 1.1, " << (i / 100) * 3 << "], \"rotation\": [0, 90, 0]}, \"components\": ["
+          << "{\"type\": \"BoxCollider\", \"size\": [1, 2.2, 0.1]},"
+          << "{\"type\": \"Prop\", \"handle\": {\"ref\": \"Prop" << i << "/Handle\"}, \"partner\": {\"ref\": \"p"
+          << (i ? i - 1 : 0) << "\"}, \"label\": \"Door\", \"weight\": 2}],"
+          << "\"children\": [{\"name\": \"Handle\", \"transform\": {\"position\": [0.4, 0, 0]}, \"components\": ["
+          << "{\"type\": \"SphereCollider\", \"radius\": 0.05}]}]}";
     }
     s << "]}";
     return s.str();
 }
 
-void LoadScene5000(benchmark::State& state) {
+// Reading a scene of room-style objects and making it live, up to the end of its first frame
+// with a fixed step (the physics world takes in the colliders there), in a fresh world. Each run loads a 1,000-object scene
+// in turns with the measured one, so `per_object_vs_1k` shows whether loading stays linear.
+void BM_LoadRoomStyle(benchmark::State& state) {
     TypeRegistry types;
-    types.add<Spinner>("Spinner");
-    const std::string text = BigScene(5000);
+    registerPhysicsTypes(types);
+    types.add<Prop>("Prop");
+    const int objects = int(state.range(0));
+    const std::string text = RoomStyleScene(objects), small = RoomStyleScene(1000);
+    auto load = [&types](const std::string& scene, int count) {
+        World world(types, 7);
+        double s = bench::Seconds([&] {
+            auto r = world.scenes().LoadSceneFromText(scene, "big.json");
+            bench::Require(bool(r.scene), "the scene loads");
+            world.Step(world.time().fixedDeltaTime());
+        });
+        bench::Require(world.get<Physics>().colliderCount() == size_t(count), "every collider registered");
+        Prop* last = nullptr;
+        for (Prop* p : world.FindObjectsOfType<Prop>()) last = p;
+        bench::Require(last && last->handle && last->partner, "the references resolved");
+        return s;
+    };
+    double seconds = 0, baseline = 0;
     for (auto _ : state) {
-        World world(types);
-        auto r = world.scenes().LoadSceneFromText(text, "big.json");
-        benchmark::DoNotOptimize(r.scene);
+        const double s = load(text, objects);
+        state.SetIterationTime(s);
+        seconds += s;
+        baseline += load(small, 1000);
     }
+    const double n = double(state.iterations());
+    state.counters["objects"] = objects;
+    state.counters["us_per_object"] = seconds / n / objects * 1e6;
+    state.counters["x1k_us_per_object"] = baseline / n / 1000 * 1e6;
+    state.counters["per_object_vs_1k"] = (seconds / objects) / (baseline / 1000);
 }
-BENCHMARK(LoadScene5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRoomStyle)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,10 @@
 // rooms (4 x 2) joined by 1 m doors, with two pieces of furniture in each room.
 #include <benchmark/benchmark.h>
 
+#include "bench_support.h"
+
+#include <algorithm>
+
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
@@ -75,6 +79,7 @@ void BM_NavBuildHouse(benchmark::State& state) {
     Fixture f;
     const NavGeometry house = House();
     for (auto _ : state) benchmark::DoNotOptimize(f.mesh->BuildFromGeometry(house));
+    bench::Require(f.mesh->polygonCount() > 0, "a navigation mesh built");
     state.counters["polygons"] = double(f.mesh->polygonCount());
 }
 BENCHMARK(BM_NavBuildHouse)->Unit(benchmark::kMillisecond);
@@ -83,15 +88,14 @@ void BM_NavPathAcrossHouse(benchmark::State& state) {
     Fixture f;
     std::vector<Vec3> corners;
     bool partial = false;
-    if (!f.mesh->CalculatePath(kFrom, kTo, corners, &partial) || partial) {
-        state.SkipWithError("no complete path across the house");
-        return;
-    }
+    bench::Require(f.mesh->CalculatePath(kFrom, kTo, corners, &partial) && !partial, "a complete path across the house");
     state.counters["corners"] = double(corners.size());
+    size_t found = 0;
     for (auto _ : state) {
-        f.mesh->CalculatePath(kFrom, kTo, corners, &partial);
+        found += f.mesh->CalculatePath(kFrom, kTo, corners, &partial) && !partial ? 1 : 0;
         benchmark::DoNotOptimize(corners.data());
     }
+    bench::Require(found == size_t(state.iterations()), "a complete path every time");
 }
 BENCHMARK(BM_NavPathAcrossHouse)->Unit(benchmark::kMicrosecond);
 
@@ -101,11 +105,10 @@ void BM_NavAgentSetDestination(benchmark::State& state) {
     GameObject& go = f.world->CreateObject("Agent");
     go.transform().SetPosition(kFrom);
     auto* agent = go.AddComponent<NavMeshAgent>();
-    if (!agent->SetDestination(kTo)) {
-        state.SkipWithError("agent not on the mesh");
-        return;
-    }
-    for (auto _ : state) benchmark::DoNotOptimize(agent->SetDestination(kTo));
+    bench::Require(agent->SetDestination(kTo), "the agent stands on the mesh");
+    size_t set = 0;
+    for (auto _ : state) set += agent->SetDestination(kTo) ? 1 : 0;
+    bench::Require(set == size_t(state.iterations()), "a destination set every time");
 }
 BENCHMARK(BM_NavAgentSetDestination)->Unit(benchmark::kMicrosecond);
 
@@ -116,10 +119,13 @@ void BM_NavAgentFrame(benchmark::State& state) {
     go.transform().SetPosition(kFrom);
     auto* agent = go.AddComponent<NavMeshAgent>();
     int frames = 0;
+    float farthest = 0;
     for (auto _ : state) {
         if (frames++ % 600 == 0) agent->Warp(kFrom), agent->SetDestination(kTo);
         f.world->Step(1.0f / 60.0f);
+        farthest = std::max(farthest, glm::distance(go.transform().position(), kFrom));
     }
+    bench::Require(frames < 10 || farthest > 0.01f, "the agent walked");
 }
 BENCHMARK(BM_NavAgentFrame)->Unit(benchmark::kMicrosecond);
 

@@ -128,7 +128,7 @@ bool FirstPersonController::HasHeadroom() const {
     const float r = std::max(cc.radius - cc.skinWidth, 0.01f);
     const float rise = standHeight_ - cc.height;
     if (rise <= 0) return true;
-    const Vec3 top = transform().position() + cc.center + Vec3(0, cc.height * 0.5f - cc.radius, 0);
+    const Vec3 top = transform().position() + cc.center.get() + Vec3(0, cc.height * 0.5f - cc.radius, 0);
     for (const RaycastHit& hit : world().get<Physics>().SphereCastAll(top, r, math::kUp, rise + cc.skinWidth)) {
         const GameObject* go = hit.gameObject();
         if (go && go != &gameObject() && !go->transform().IsChildOf(transform())) return false;

@@ -1,6 +1,7 @@
 #include "engine/core/scene_loader.h"
 
 #include <optional>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/core/json_text.h"
@@ -14,33 +15,78 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Children by name, for the parents that references go through: built once per parent on its
+// first use, so resolving a path costs a lookup per step however many children there are. The
+// first child of a name wins, as in GameObject::Find.
+class ChildIndex {
+public:
+    GameObject* Child(const GameObject& parent, std::string_view name) {
+        const auto& children = parent.children();
+        if (children.size() <= kScanBelow) {
+            for (const auto& c : children)
+                if (c->name() == name) return c.get();
+            return nullptr;
+        }
+        auto& index = byParent_[&parent];
+        if (index.empty())
+            for (const auto& c : children) index.emplace(c->name(), c.get());
+        auto it = index.find(name);
+        return it != index.end() ? it->second : nullptr;
+    }
+    GameObject* Find(GameObject& from, std::string_view path) {
+        GameObject* cur = &from;
+        while (cur) {
+            const size_t slash = path.find('/');
+            cur = Child(*cur, path.substr(0, slash));
+            if (slash == std::string_view::npos) break;
+            path = path.substr(slash + 1);
+        }
+        return cur;
+    }
+
+private:
+    static constexpr size_t kScanBelow = 8;
+    std::unordered_map<const GameObject*, std::unordered_map<std::string_view, GameObject*>> byParent_;
+};
+
 // Ids and root objects of one file (the scene, or one prefab instance), with the enclosing scope.
+// References resolve once every object exists, through indexes: no scans of names.
 class Scope final : public ObjectResolver {
 public:
-    explicit Scope(std::shared_ptr<const Scope> parent) : parent_(std::move(parent)) {}
+    Scope(std::shared_ptr<const Scope> parent, std::shared_ptr<ChildIndex> children)
+        : parent_(std::move(parent)), children_(std::move(children)) {}
     std::unordered_map<std::string, GameObject*> ids;
     std::vector<GameObject*> roots;
     // A prefab instance's root under the names its prefab files give it, so references written
     // inside a prefab still find their root when the instance is renamed.
     std::unordered_map<std::string, GameObject*> rootNames;
+    const std::shared_ptr<ChildIndex>& children() const { return children_; }
 
     GameObject* Resolve(const std::string& ref) const override {
         const size_t slash = ref.find('/');
-        const std::string first = ref.substr(0, slash);
+        const std::string_view first = std::string_view(ref).substr(0, slash);
         GameObject* start = nullptr;
-        if (auto it = ids.find(first); it != ids.end()) start = it->second;
-        else
-            for (GameObject* r : roots)
-                if (r->name() == first) { start = r; break; }
+        if (auto it = ids.find(std::string(first)); it != ids.end()) start = it->second;
+        else start = RootNamed(first);
         if (!start)
-            if (auto it = rootNames.find(first); it != rootNames.end()) start = it->second;
-        if (start && slash != std::string::npos) start = start->Find(std::string_view(ref).substr(slash + 1));
+            if (auto it = rootNames.find(std::string(first)); it != rootNames.end()) start = it->second;
+        if (start && slash != std::string::npos) start = children_->Find(*start, std::string_view(ref).substr(slash + 1));
         if (start) return start;
         return parent_ ? parent_->Resolve(ref) : nullptr;
     }
 
 private:
+    // The first root of that name; the index takes in the roots added since it was last used.
+    GameObject* RootNamed(std::string_view name) const {
+        for (; indexed_ < roots.size(); ++indexed_) rootIndex_.emplace(roots[indexed_]->name(), roots[indexed_]);
+        auto it = rootIndex_.find(name);
+        return it != rootIndex_.end() ? it->second : nullptr;
+    }
+
     std::shared_ptr<const Scope> parent_;
+    std::shared_ptr<ChildIndex> children_;
+    mutable std::unordered_map<std::string_view, GameObject*> rootIndex_;
+    mutable size_t indexed_ = 0;
 };
 
 }  // namespace
@@ -81,9 +127,9 @@ private:
         json merged;
         if (descIn.contains("prefab")) {
             if (!ExpandPrefab(descIn, merged, prefabRoot)) return nullptr;
-            own = std::make_shared<Scope>(scope);
+            own = std::make_shared<Scope>(scope, scope->children());
         }
-        // Read in place: a copy of every object would cost its whole subtree once per level.
+        // Read in place: only a prefab instance makes a merged copy.
         const json& desc = own == scope ? descIn : merged;
         static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
         for (auto it = desc.begin(); it != desc.end(); ++it) {
@@ -419,7 +465,7 @@ std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& fil
     }
     auto scene = std::make_unique<Scene>(world_, name);
     scene->file = file;
-    auto scope = std::make_shared<Scope>(nullptr);
+    auto scope = std::make_shared<Scope>(nullptr, std::make_shared<ChildIndex>());
     Reader reader(world_, folder_, ctx);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() == "scene" || it.key() == "comment") continue;

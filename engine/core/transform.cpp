@@ -8,6 +8,15 @@
 
 namespace engine {
 
+Transform::~Transform() { world().transformChanges().Remove(changeSlot_); }
+
+void Transform::Changed() {
+    ++version_;
+    TransformChanges& changes = world().transformChanges();
+    changes.Bump();
+    changes.Add(*this, changeSlot_);
+}
+
 Transform* Transform::parent() const {
     GameObject* p = gameObject().parent();
     return p ? &p->transform() : nullptr;
@@ -91,9 +100,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         SetRotation(wr);
         const Vec3 ps = np ? np->transform().lossyScale() : Vec3(1);
         SetLocalScale(Vec3(ps.x != 0 ? ws.x / ps.x : ws.x, ps.y != 0 ? ws.y / ps.y : ws.y, ps.z != 0 ? ws.z / ps.z : ws.z));
-    } else {
-        ++version_;
     }
+    Changed();  // a new parent is a change even where the local values came out the same
     const bool nowActive = go.activeSelf() && (np ? np->activeInHierarchy() : (go.scene() && go.scene()->live()));
     if (wasActive != nowActive) {
         if (nowActive) go.world().Activate(go);

@@ -10,9 +10,23 @@ public:
     const Vec3& localPosition() const { return localPosition_; }
     const Quat& localRotation() const { return localRotation_; }
     const Vec3& localScale() const { return localScale_; }
-    void SetLocalPosition(const Vec3& p) { localPosition_ = p; ++version_; }
-    void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); ++version_; }
-    void SetLocalScale(const Vec3& s) { localScale_ = s; ++version_; }
+    // Setting the value a transform already has is no change: nothing downstream looks again.
+    void SetLocalPosition(const Vec3& p) {
+        if (p == localPosition_) return;
+        localPosition_ = p;
+        Changed();
+    }
+    void SetLocalRotation(const Quat& q) {
+        const Quat n = glm::normalize(q);
+        if (n == localRotation_) return;
+        localRotation_ = n;
+        Changed();
+    }
+    void SetLocalScale(const Vec3& s) {
+        if (s == localScale_) return;
+        localScale_ = s;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return math::EulerAngles(localRotation_); }
     void SetLocalEulerAngles(const Vec3& e) { SetLocalRotation(math::Euler(e)); }
 
@@ -58,14 +72,20 @@ public:
     void SetAsLastSibling();
     void SetAsFirstSibling() { SetSiblingIndex(0); }
 
-    // Changes whenever this transform's local values change (not its parents').
+    // Changes whenever this transform's local values or its parent change (not its parents').
     std::uint64_t version() const { return version_; }
 
+    ~Transform() override;
+
 private:
+    // Bumps the version and lists the transform in the world's TransformChanges.
+    void Changed();
+
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_{1, 0, 0, 0};
     Vec3 localScale_{1, 1, 1};
     std::uint64_t version_ = 0;
+    std::uint32_t changeSlot_ = 0xFFFFFFFFu;  // in the world's TransformChanges, while listed
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
+#include "engine/core/transform_changes.h"
 #include "engine/core/scene.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/service.h"
@@ -47,6 +48,8 @@ public:
     SettingsStore& settings() { return settings_; }
     Application& application() { return app_; }
     SceneManager& scenes() { return scenes_; }
+    // Transforms changed since the physics world last looked (only it takes them).
+    TransformChanges& transformChanges() { return transformChanges_; }
     int frameCount() const { return time_.frameCount(); }
 
     // The service of type S, made on first use (S must be constructible from World&).
@@ -128,6 +131,7 @@ private:
     Random random_;
     SettingsStore settings_;
     Application app_;
+    TransformChanges transformChanges_;  // before the scenes: their transforms leave it as they go
     SceneManager scenes_;
 
     std::vector<std::pair<std::type_index, std::unique_ptr<Service>>> services_;

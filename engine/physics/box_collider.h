@@ -6,8 +6,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
 public:
-    Vec3 center{0, 0, 0};
-    Vec3 size{1, 1, 1};
+    ShapeValue<Vec3> center = Vec3(0, 0, 0);
+    ShapeValue<Vec3> size = Vec3(1, 1, 1);
 
     ColliderShape shapeDesc() const override;
     static void Describe(TypeBuilder<BoxCollider>& t);

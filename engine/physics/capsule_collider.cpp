@@ -8,7 +8,7 @@ ColliderShape CapsuleCollider::shapeDesc() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     s.center = center;
-    s.size = Vec3(radius, height, float(direction < 0 || direction > 2 ? 1 : direction));
+    s.size = Vec3(radius, height, float(direction < 0 || direction > 2 ? 1 : direction.get()));
     return s;
 }
 

@@ -8,10 +8,10 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
 public:
-    Vec3 center{0, 0, 0};
-    float radius = 0.5f;
-    float height = 2;
-    int direction = 1;  // 0 x, 1 y, 2 z
+    ShapeValue<Vec3> center = Vec3(0, 0, 0);
+    ShapeValue<float> radius = 0.5f;
+    ShapeValue<float> height = 2.0f;
+    ShapeValue<int> direction = 1;  // 0 x, 1 y, 2 z
 
     ColliderShape shapeDesc() const override;
     static void Describe(TypeBuilder<CapsuleCollider>& t);

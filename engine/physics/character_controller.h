@@ -24,9 +24,9 @@ constexpr bool HasAny(CollisionFlags flags, CollisionFlags bits) { return (flags
 
 class CharacterController : public Collider {
 public:
-    float radius = 0.3f;
-    float height = 1.8f;  // caps included
-    Vec3 center{0, 0.9f, 0};  // of the capsule, from the object's position (scaled, not rotated)
+    ShapeValue<float> radius = 0.3f;
+    ShapeValue<float> height = 1.8f;  // caps included
+    ShapeValue<Vec3> center = Vec3(0, 0.9f, 0);  // of the capsule, from the object's position (scaled, not rotated)
     float stepOffset = 0.3f;
     float slopeLimit = 45;  // degrees: steeper ground is climbed like a wall
     float skinWidth = 0.02f;  // gap kept between the capsule and what it touches

@@ -11,12 +11,14 @@ void MeshCollider::SetTriangles(std::vector<Vec3> vertices, std::vector<int> ind
     triangles_.indices = std::move(indices);
     hasTriangles_ = true;
     ++revision_;
+    physics_detail::shapeEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 void MeshCollider::ClearTriangles() {
     triangles_ = {};
     hasTriangles_ = false;
     ++revision_;
+    physics_detail::shapeEdits.fetch_add(1, std::memory_order_relaxed);
 }
 
 ColliderShape MeshCollider::shapeDesc() const {

@@ -13,8 +13,8 @@ namespace engine {
 
 class MeshCollider : public Collider {
 public:
-    std::string mesh = "Cube";
-    bool convex = false;  // collide as the convex hull of the vertices
+    ShapeValue<std::string> mesh = std::string("Cube");
+    ShapeValue<bool> convex = false;  // collide as the convex hull of the vertices
 
     // Triangles given in code, in the object's space; they replace `mesh` from now on.
     void SetTriangles(std::vector<Vec3> vertices, std::vector<int> indices);

@@ -41,6 +41,20 @@ struct ChainKeys {
 };
 ChainKeys KeysOf(const Transform& t, const Transform* bodyTransform);
 
+// What a character's last Move left, so the next one can skip its sweeps when nothing changed:
+// it stands where that Move put it, with the same shape, and nothing solid moved, came or went
+// within `reach` of it since.
+struct CharacterRest {
+    bool valid = false;
+    bool grounded = false;  // the last Move went down onto ground and moved no further
+    Vec3 position{0, 0, 0};
+    ColliderShape shape;
+    Vec3 scale{1, 1, 1};
+    btVector3 reachMin, reachMax;
+};
+
+constexpr size_t kNotFresh = ~size_t(0);
+
 struct ColliderEntry {
     Collider* collider = nullptr;
     GameObject* object = nullptr;
@@ -48,6 +62,7 @@ struct ColliderEntry {
     size_t index = 0;          // in PhysicsWorld::colliders_
     Role role = Role::Static;
     BodyEntry* body = nullptr;
+    std::unique_ptr<CharacterRest> rest;  // characters only
     bool inWorld = false;
     // As applied to the Bullet objects.
     bool trigger = false;
@@ -56,6 +71,11 @@ struct ColliderEntry {
     bool built = false;    // a usable shape exists
     bool concave = false;  // a triangle mesh
     ChainKeys keys;
+    std::uint64_t syncStamp = 0;  // the sync that last checked it
+    std::uint64_t moves = 0;      // bumped whenever its Bullet object is placed or moved
+    size_t freshSlot = kNotFresh;
+    bool pending = false;  // waits in PhysicsWorld::pending_ to go into Bullet's world
+    size_t pendingSlot = 0;  // in PhysicsWorld::fresh_, until the next full sync
     std::unique_ptr<btTriangleMesh> triangles;
     std::vector<btVector3> points;            // a concave mesh's vertices, for its hull
     std::unique_ptr<btCollisionShape> btShape;
@@ -86,6 +106,7 @@ struct TriggerPair {
     ColliderEntry* a;  // lower serial
     ColliderEntry* b;
     std::uint64_t sa, sb;
+    std::uint64_t ma = 0, mb = 0;  // their moves when found touching: unmoved, they still touch
     bool operator<(const TriggerPair& o) const { return sa != o.sa ? sa < o.sa : sb < o.sb; }
     bool operator==(const TriggerPair& o) const { return sa == o.sa && sb == o.sb; }
 };
@@ -176,10 +197,16 @@ private:
     // Character motion (physics_character.cpp).
     std::optional<SweepHit> CharacterSweep(const ColliderEntry& e, const Vec3& from, const Vec3& delta, float skin);
     std::optional<SweepHit> CharacterStep(const ColliderEntry& e, Vec3& pos, const Vec3& delta, float skin);
-    void RecoverFromPenetration(ColliderEntry& e, Vec3& pos);
+    // Returns whether anything pushed the capsule.
+    bool RecoverFromPenetration(ColliderEntry& e, Vec3& pos);
+    // A solid collider came, went or moved: the characters within reach of it move in full again.
+    void Disturb(const ColliderEntry& e);
+    // Checks the colliders of an object and its descendants against their transforms.
+    void SyncTree(GameObject& root);
+    void PlacePending();
     bool GroundBelowIsWalkable(const ColliderEntry& e, const SweepHit& hit, float cosLimit);
 
-    btDefaultCollisionConfiguration config_;
+    btDefaultCollisionConfiguration config_;  // first: the dispatcher and world use it
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
@@ -191,6 +218,14 @@ private:
     // Colliders registered since the last full sync: their fields are usually set just after
     // AddComponent, so queries recheck them until then.
     std::vector<ColliderEntry*> fresh_;
+    std::vector<ColliderEntry*> pending_;     // statics added, not yet in Bullet's world
+    std::vector<ColliderEntry*> triggers_;    // in the world; only they look for pairs
+    std::vector<ColliderEntry*> characters_;  // registered character controllers
+    std::vector<GameObject*> walk_;           // SyncTree's stack
+    std::uint64_t seenShapeEdits_ = ~std::uint64_t(0);
+    std::uint64_t syncStamp_ = 0;
+    bool kinematicMoved_ = false;
+    int leavesAtRebuild_ = 0;      // of the broadphase's tree of fresh proxies  // a kinematic body or character moved since the last step
     std::uint64_t nextSerial_ = 1;
     int syncedFrame_ = -1;
 };

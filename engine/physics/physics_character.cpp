@@ -100,14 +100,17 @@ std::optional<SweepHit> PhysicsWorld::CharacterStep(const ColliderEntry& e, Vec3
     return hit;
 }
 
-void PhysicsWorld::RecoverFromPenetration(ColliderEntry& e, Vec3& pos) {
+bool PhysicsWorld::RecoverFromPenetration(ColliderEntry& e, Vec3& pos) {
+    bool pushed = false;
     for (int i = 0; i < 4; ++i) {
         e.co->setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
         PenetrationCallback cb(CharacterFilter(e), e.co.get());
         dynamics_.contactTest(e.co.get(), cb);
         if (cb.deepest >= -kPenetrationSlop) break;
         pos += FromBt(cb.push);
+        pushed = true;
     }
+    return pushed;
 }
 
 // A steep contact may be the rim of a step with flat ground beside it: look at the face there.
@@ -135,15 +138,23 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     if (!e.built) return cc.flags_;
 
     Transform& t = cc.transform();
+    const Vec3 across(motion.x, 0, motion.z);
+    const bool movesAcross = glm::length(across) > kMinMove;
+    // Standing still where the last Move left it, with nothing moved against it: the sweeps
+    // would find what they found then (nothing for no motion, the same ground for a push down).
+    CharacterRest& rest = *e.rest;
+    if (rest.valid && !movesAcross && motion.y <= 0 && (motion.y == 0 || rest.grounded) &&
+        rest.position == t.position() && rest.shape == e.shape && rest.scale == e.scale) {
+        cc.flags_ = motion.y < 0 ? CollisionFlags::Below : CollisionFlags::None;
+        return cc.flags_;
+    }
     const Vec3 offset = e.shape.center * e.scale;
     const Vec3 start = t.position() + offset;
     Vec3 base = start;
-    RecoverFromPenetration(e, base);
+    const bool pushed = RecoverFromPenetration(e, base);
 
     const float skin = std::max(cc.skinWidth, 1e-3f);
     const float cosLimit = std::cos(std::clamp(cc.slopeLimit, 0.0f, 90.0f) * math::kDeg2Rad);
-    const Vec3 across(motion.x, 0, motion.z);
-    const bool movesAcross = glm::length(across) > kMinMove;
     const Vec3 up(0, 1, 0);
 
     auto attempt = [&](float stepUp, Vec3& pos, CollisionFlags& flags) {
@@ -202,7 +213,24 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     t.SetPosition(pos - offset);
     e.keys = KeysOf(t, nullptr);
     MovePose(e);
+    kinematicMoved_ = kinematicMoved_ || pos != start;
     cc.flags_ = flags;
+    // Clear of everything now (nothing pushed it out first): a later Move with no motion across
+    // may skip its sweeps until something near changes.
+    rest.valid = !pushed;
+    rest.grounded = HasAny(flags, CollisionFlags::Below) && !movesAcross && glm::length(pos - start) < 1e-5f;
+    if (motion.y < 0 && !rest.grounded) rest.valid = false;
+    rest.position = t.position();  // turning does not matter: the capsule stays upright
+    rest.shape = e.shape;
+    rest.scale = e.scale;
+    if (rest.valid) {
+        // Reach: what any of the skipped sweeps could have touched.
+        btVector3 mn, mx;
+        e.co->getCollisionShape()->getAabb(e.co->getWorldTransform(), mn, mx);
+        const btVector3 margin(skin + 0.05f, skin + 0.05f + std::max(cc.stepOffset, 0.0f), skin + 0.05f);
+        rest.reachMin = mn - margin;
+        rest.reachMax = mx + margin;
+    }
     const float dt = world.time().deltaTime();
     cc.velocity_ = dt > 0 ? (pos - start) / dt : Vec3(0);
     return flags;

@@ -69,8 +69,8 @@ void PhysicsWorld::BuildShape(ColliderEntry& e, const ColliderShape& s, const Ve
             if (!mc) return;
             MeshData data;
             if (const MeshData* own = mc->triangles()) data = *own;
-            else if (!(meshSource && meshSource(*mc, data)) && !PrimitiveMesh(mc->mesh, data)) {
-                world.log().Error("MeshCollider on \"" + e.object->path() + "\": unknown mesh \"" + mc->mesh +
+            else if (!(meshSource && meshSource(*mc, data)) && !PrimitiveMesh(mc->mesh.get(), data)) {
+                world.log().Error("MeshCollider on \"" + e.object->path() + "\": unknown mesh \"" + mc->mesh.get() +
                                   "\" (no renderer mesh, and not Cube, Plane or Quad)");
                 return;
             }

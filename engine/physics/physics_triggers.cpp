@@ -78,9 +78,8 @@ void PhysicsWorld::DropPairs(const ColliderEntry& e) {
 void PhysicsWorld::UpdateTriggers() {
     std::vector<TriggerPair> now;
     std::vector<ColliderEntry*> found;
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        ColliderEntry& t = *colliders_[i];
-        if (!t.trigger || !t.inWorld) continue;
+    for (size_t i = 0; i < triggers_.size(); ++i) {
+        ColliderEntry& t = *triggers_[i];
         found.clear();
         Candidates cb(found);
         const btBroadphaseProxy* proxy = t.co->getBroadphaseHandle();
@@ -89,10 +88,14 @@ void PhysicsWorld::UpdateTriggers() {
             // Two triggers meet in both lists: test them once, from the older one.
             if (c->trigger && c->serial < t.serial) continue;
             if (!c->inWorld || !MayPair(t, *c)) continue;
-            if (!Touching(dynamics_, t, *c)) continue;
             ColliderEntry* lo = t.serial < c->serial ? &t : c;
             ColliderEntry* hi = lo == &t ? c : &t;
-            now.push_back({lo, hi, lo->serial, hi->serial});
+            const TriggerPair p{lo, hi, lo->serial, hi->serial, lo->moves, hi->moves};
+            // A pair that touched and where neither side has moved since still touches.
+            auto before = std::lower_bound(pairs_.begin(), pairs_.end(), p);
+            const bool still = before != pairs_.end() && *before == p && before->ma == p.ma && before->mb == p.mb;
+            if (!still && !Touching(dynamics_, t, *c)) continue;
+            now.push_back(p);
         }
     }
     std::sort(now.begin(), now.end());

@@ -35,9 +35,9 @@ void CheckObject(const GameObject& go, std::vector<std::string>& errors) {
     };
     for (const auto& c : go.components()) {
         if (auto* b = dynamic_cast<const BoxCollider*>(c.get())) {
-            nonNegative("BoxCollider", "size.x", b->size.x);
-            nonNegative("BoxCollider", "size.y", b->size.y);
-            nonNegative("BoxCollider", "size.z", b->size.z);
+            nonNegative("BoxCollider", "size.x", b->size->x);
+            nonNegative("BoxCollider", "size.y", b->size->y);
+            nonNegative("BoxCollider", "size.z", b->size->z);
         } else if (auto* s = dynamic_cast<const SphereCollider*>(c.get())) {
             nonNegative("SphereCollider", "radius", s->radius);
         } else if (auto* k = dynamic_cast<const CapsuleCollider*>(c.get())) {

@@ -1,6 +1,7 @@
 // Registration of colliders and bodies, synchronisation with transforms, and the fixed step.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -59,11 +60,25 @@ bool QueryFilter::Accepts(const btCollisionObject* co) const {
     return true;
 }
 
+namespace {
+// Bullet's default pools (4,096 manifolds and algorithms) take milliseconds to set up at every
+// start; scenes like ours need far fewer at once, and past the pool Bullet allocates as it goes.
+btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 128;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 128;
+    return info;
+}
+}  // namespace
+
 PhysicsWorld::PhysicsWorld(World& w)
-    : world(w), dispatcher_(&config_), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : world(w), config_(SmallPools()), dispatcher_(&config_), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
     dynamics_.setGravity(btVector3(0, -9.81f, 0));
     // Statics sleep and keep their bounds until they are moved (MovePose updates them).
     dynamics_.setForceUpdateAllAabbs(false);
+    // Simulation pairs are found when a step runs, not as each collider is added or moved:
+    // loading thousands of statics then costs a tree insert each, and queries never use pairs.
+    broadphase_.m_deferedcollide = true;
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -99,14 +114,26 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.co->setUserPointer(&e);
     e.trigger = c.isTrigger;
     colliders_.push_back(std::move(owned));
+    e.freshSlot = fresh_.size();
     fresh_.push_back(&e);
     c.entry_ = &e;
-    if (dynamic_cast<CharacterController*>(&c)) e.role = Role::Character;
+    if (dynamic_cast<CharacterController*>(&c)) {
+        e.role = Role::Character;
+        e.rest = std::make_unique<CharacterRest>();
+        characters_.push_back(&e);
+    }
     BodyEntry* body = e.role == Role::Character ? nullptr : FindBody(*e.object);
     e.role = body ? Role::Part : e.role;
     e.body = body;
     e.keys = KeysOf(c.transform(), body ? &body->rb->transform() : nullptr);
     BuildShape(e, c.shapeDesc(), c.transform().lossyScale());
+    if (e.role == Role::Static) {
+        // Goes into Bullet's world with the others added since, at the next query or sync.
+        e.pending = true;
+        e.pendingSlot = pending_.size();
+        pending_.push_back(&e);
+        return;
+    }
     Place(e);
     if (body) {
         body->parts.push_back(&e);
@@ -114,11 +141,29 @@ void PhysicsWorld::AddCollider(Collider& c) {
     }
 }
 
+// Bullet's broadphase tree grows lopsided (and each insert and removal slow) when thousands of
+// neighbours come in one after another, as a scene file lists them; added in a scattered order
+// the tree stays shallow.
+void PhysicsWorld::PlacePending() {
+    const size_t n = pending_.size();
+    if (n == 0) return;
+    const size_t stride = n > 1 ? size_t(2654435761u) % n : 0;
+    size_t step = stride;
+    // A stride that shares no factor with n visits every index once.
+    while (n > 1 && std::gcd(step, n) != 1) ++step;
+    for (size_t i = 0, k = 0; i < n; ++i, k = (k + step) % n) {
+        if (ColliderEntry* e = pending_[k]) Place(*e);
+    }
+    pending_.clear();
+}
+
 void PhysicsWorld::RemoveCollider(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
     DropPairs(*e);
-    fresh_.erase(std::remove(fresh_.begin(), fresh_.end(), e), fresh_.end());
+    if (e->freshSlot != kNotFresh) fresh_[e->freshSlot] = nullptr;  // a hole: no shifting of thousands
+    if (e->pending) pending_[e->pendingSlot] = nullptr;
+    characters_.erase(std::remove(characters_.begin(), characters_.end(), e), characters_.end());
     if (BodyEntry* b = e->body) {
         ReleaseBodyShape(*b);
         b->parts.erase(std::remove(b->parts.begin(), b->parts.end(), e), b->parts.end());
@@ -165,6 +210,10 @@ btTransform PhysicsWorld::ColliderPose(const ColliderEntry& e) const {
 }
 
 void PhysicsWorld::Place(ColliderEntry& e) {
+    if (e.pending) {  // placed some other way first (a body claimed it): no longer waiting
+        pending_[e.pendingSlot] = nullptr;
+        e.pending = false;
+    }
     if (e.inWorld || !e.built) return;
     btCollisionObject& co = *e.co;
     co.setCollisionShape(e.btShape.get());
@@ -191,32 +240,49 @@ void PhysicsWorld::Place(ColliderEntry& e) {
     }
     if (e.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     co.setCollisionFlags(flags);
-    dynamics_.addCollisionObject(&co, group, mask);
+    dynamics_.addCollisionObject(&co, group, mask);  // with its bounds from the pose just set
     co.forceActivationState(ISLAND_SLEEPING);
-    dynamics_.updateSingleAabb(&co);
     e.inWorld = true;
+    ++e.moves;
+    if (e.trigger) triggers_.push_back(&e);
+    Disturb(e);
 }
 
 void PhysicsWorld::Unplace(ColliderEntry& e) {
     if (!e.inWorld) return;
     const bool solidStatic = e.role == Role::Static && !e.trigger;
     if (solidStatic) WakeAround(*e.co);
+    Disturb(e);
     dynamics_.removeCollisionObject(e.co.get());
     e.inWorld = false;
+    if (e.trigger) triggers_.erase(std::remove(triggers_.begin(), triggers_.end(), &e), triggers_.end());
 }
 
 void PhysicsWorld::MovePose(ColliderEntry& e) {
     if (!e.inWorld) return;
     const bool solidStatic = e.role == Role::Static && !e.trigger;
     if (solidStatic) WakeAround(*e.co);
+    Disturb(e);
     const btTransform pose = ColliderPose(e);
     e.co->setWorldTransform(pose);
     e.co->setInterpolationWorldTransform(pose);
     dynamics_.updateSingleAabb(e.co.get());
+    ++e.moves;
     if (solidStatic) WakeAround(*e.co);
+    Disturb(e);
+}
+
+void PhysicsWorld::Disturb(const ColliderEntry& e) {
+    if (e.trigger || characters_.empty()) return;
+    if (const btBroadphaseProxy* p = e.co->getBroadphaseHandle()) {
+        for (ColliderEntry* c : characters_)
+            if (c != &e && c->rest->valid && TestAabbAgainstAabb2(p->m_aabbMin, p->m_aabbMax, c->rest->reachMin, c->rest->reachMax))
+                c->rest->valid = false;
+    }
 }
 
 void PhysicsWorld::WakeAround(const btCollisionObject& co) {
+    if (bodies_.empty()) return;  // nothing to wake
     if (const btBroadphaseProxy* p = co.getBroadphaseHandle()) WakeAround(p->m_aabbMin, p->m_aabbMax);
 }
 
@@ -395,18 +461,56 @@ void PhysicsWorld::RefreshMeshes() {
 }
 
 void PhysicsWorld::SyncIfStale() {
+    PlacePending();
     if (syncedFrame_ != world.frameCount()) {
         Sync();
         return;
     }
-    for (size_t i = 0; i < fresh_.size(); ++i) SyncCollider(*fresh_[i]);
+    for (size_t i = 0; i < fresh_.size(); ++i)
+        if (fresh_[i]) SyncCollider(*fresh_[i]);
 }
 
+// Only what changed is looked at: colliders added since the last sync, and those on or below a
+// transform that changed. A write to any collider's shape fields makes the next sync check
+// every collider once.
 void PhysicsWorld::Sync() {
+    PlacePending();
     syncedFrame_ = world.frameCount();
+    ++syncStamp_;
+    const std::vector<Transform*> changed = world.transformChanges().Take();
+    const std::uint64_t edits = shapeEdits.load(std::memory_order_relaxed);
+    if (edits != seenShapeEdits_) {
+        seenShapeEdits_ = edits;
+        for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    } else {
+        for (size_t i = 0; i < fresh_.size(); ++i) {
+            if (!fresh_[i]) continue;
+            fresh_[i]->syncStamp = syncStamp_;
+            SyncCollider(*fresh_[i]);
+        }
+        for (Transform* t : changed)
+            if (t) SyncTree(t->gameObject());
+    }
+    for (ColliderEntry* e : fresh_)
+        if (e) e->freshSlot = kNotFresh;
     fresh_.clear();
-    for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
+}
+
+void PhysicsWorld::SyncTree(GameObject& root) {
+    walk_.clear();
+    walk_.push_back(&root);
+    while (!walk_.empty()) {
+        GameObject* go = walk_.back();
+        walk_.pop_back();
+        for (const auto& comp : go->components()) {
+            auto* c = dynamic_cast<Collider*>(comp.get());
+            if (!c || !c->entry_ || c->entry_->syncStamp == syncStamp_) continue;
+            c->entry_->syncStamp = syncStamp_;
+            SyncCollider(*c->entry_);
+        }
+        for (const auto& child : go->children()) walk_.push_back(child.get());
+    }
 }
 
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
@@ -453,6 +557,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
     const btTransform pose = PoseOf(rb.transform());
     if (b.kinematic) {
         b.motion->setWorldTransform(pose);  // the step derives the kinematic velocity from it
+        kinematicMoved_ = true;
     } else {
         b.body->setWorldTransform(pose);
         b.body->setInterpolationWorldTransform(pose);
@@ -462,9 +567,34 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
 
 // ---- the fixed step ----
 
+// Bullet's step visits every collision object, static or not, so it runs only when it has
+// something to do: a dynamic body awake, or something that could wake one (a kinematic body or
+// a character that moved; moved statics wake the bodies around them themselves).
 void PhysicsWorld::FixedStep(float dt) {
     Sync();
-    if (dt > 0) dynamics_.stepSimulation(dt, 0);
+    bool simulate = false;
+    bool anyDynamic = false;
+    for (size_t i = 0; i < bodies_.size() && !simulate; ++i) {
+        const BodyEntry& b = *bodies_[i];
+        if (!b.inWorld || b.kinematic) continue;
+        anyDynamic = true;
+        simulate = b.body->isActive();
+    }
+    simulate = simulate || (anyDynamic && kinematicMoved_);
+    kinematicMoved_ = false;
+    if (dt > 0 && simulate) {
+        dynamics_.stepSimulation(dt, 0);
+    } else {
+        // Kinematic bodies are where their transforms put them, so the next step that runs
+        // does not read the skipped motion as one step's velocity.
+        for (auto& b : bodies_)
+            if (b->inWorld && b->kinematic) {
+                btTransform pose;
+                b->motion->getWorldTransform(pose);
+                b->body->setWorldTransform(pose);
+                b->body->setInterpolationWorldTransform(pose);
+            }
+    }
     WriteBack();
     UpdateTriggers();
 }

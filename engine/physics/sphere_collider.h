@@ -6,8 +6,8 @@ namespace engine {
 
 class SphereCollider : public Collider {
 public:
-    Vec3 center{0, 0, 0};
-    float radius = 0.5f;
+    ShapeValue<Vec3> center = Vec3(0, 0, 0);
+    ShapeValue<float> radius = 0.5f;
 
     ColliderShape shapeDesc() const override;
     static void Describe(TypeBuilder<SphereCollider>& t);

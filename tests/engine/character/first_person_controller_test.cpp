@@ -188,7 +188,7 @@ TEST_F(ControllerTest, CrouchLowersCapsuleAndHeadAndStaysDownUnderALowCeiling) {
     Run(30);
     EXPECT_TRUE(fpc->isCrouching());
     EXPECT_FLOAT_EQ(body->height, fpc->crouchHeight);
-    EXPECT_NEAR(body->center.y - body->height / 2, 0, 1e-4f);  // feet stay on the floor
+    EXPECT_NEAR(body->center->y - body->height / 2, 0, 1e-4f);  // feet stay on the floor
     EXPECT_NEAR(head->localPosition().y, 1.6f - (standHeight - fpc->crouchHeight), 1e-3f);
     Box("Ceiling", {0, 1.4f, 0}, {4, 0.2f, 4});  // underside at 1.3: too low to stand
     in.SetKey(Key::C, false);

@@ -114,6 +114,35 @@ TEST_F(Objects, SetParentKeepsTheWorldPoseOrTheLocalValues) {
     EXPECT_EQ(parent.parent(), nullptr);
 }
 
+TEST_F(Objects, ChangedTransformsAreListedOnceUntilTakenAndLeaveWhenDestroyed) {
+    GameObject& a = world.CreateObject("A");
+    GameObject& b = world.CreateObject("B");
+    GameObject& c = world.CreateObject("C");
+    world.transformChanges().Take();
+    EXPECT_EQ(world.transformChanges().size(), 0u);
+
+    const std::uint64_t serial = world.transformChanges().serial();
+    a.transform().SetPosition({1, 0, 0});
+    a.transform().Rotate({0, 10, 0});
+    a.transform().SetLocalScale({2, 2, 2});
+    c.transform().SetParent(&b.transform());  // a new parent counts as a change of c
+    EXPECT_GT(world.transformChanges().serial(), serial);
+    std::vector<Transform*> taken = world.transformChanges().Take();
+    EXPECT_THAT(taken, ElementsAre(&a.transform(), &c.transform()));
+    EXPECT_EQ(world.transformChanges().size(), 0u);
+
+    // Reading changes nothing; a listed transform destroyed leaves a hole, not a dangling entry.
+    (void)b.transform().position();
+    b.transform().SetPosition({0, 1, 0});
+    a.transform().SetPosition({0, 0, 1});
+    world.DestroyImmediate(&b);  // with c, its child
+    taken = world.transformChanges().Take();
+    std::vector<Transform*> live;
+    for (Transform* t : taken)
+        if (t) live.push_back(t);
+    EXPECT_THAT(live, ElementsAre(&a.transform()));
+}
+
 TEST_F(Objects, DirectionsFollowTheWholeParentChain) {
     GameObject& p = world.CreateObject("P");
     p.transform().SetLocalEulerAngles({0, 90, 0});
