@@ -14,29 +14,18 @@
 
 #include <glm/geometric.hpp>
 
+#include "apps/darkhouse/boot.h"
 #include "engine/audio/audio.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
 #include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_mesh_agent.h"
-#include "engine/register_engine_types.h"
 #include "game/ai/ai_character.h"
-#include "game/register_game_types.h"
 #include "game/sound_light/light_manager.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const engine::TypeRegistry& Types() {
-    static const engine::TypeRegistry* types = [] {
-        auto* t = new engine::TypeRegistry();
-        engine::registerEngineTypes(*t);
-        game::registerGameTypes(*t);
-        return t;
-    }();
-    return *types;
-}
 
 std::string Box(const std::string& name, engine::Vec3 at, engine::Vec3 size, bool obstacle) {
     auto v = [](engine::Vec3 p) {
@@ -75,7 +64,7 @@ std::string HouseScene() {
 const engine::Vec3 kSpots[] = {{1.5f, 1, 0}, {-6, 1, -2}, {7, 1, -4}, {-8, 1, 4.5f}, {8, 1, 2}};
 
 void BM_AntagonistChaseStep(benchmark::State& state) {
-    engine::World world(Types(), 1);
+    engine::World world(darkhouse::GameTypes(), 1);
     auto r = world.scenes().LoadSceneFromText(HouseScene(), "house.json");
     if (!r.scene) {
         state.SkipWithError("the house did not load");
@@ -165,7 +154,7 @@ std::string LightsScene(int n) {
 void BM_LightManagerBlink20(benchmark::State& state) {
     constexpr int kLights = 20;
     constexpr float kFrame = 1.0f / 60.0f;
-    engine::World world(Types(), 1);
+    engine::World world(darkhouse::GameTypes(), 1);
     world.get<engine::Audio>().RegisterClip(engine::AudioClips::Generate("LightBlink", 0.3));
     auto r = world.scenes().LoadSceneFromText(LightsScene(kLights), "lights.json");
     if (!r.scene) {

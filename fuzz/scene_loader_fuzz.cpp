@@ -7,18 +7,12 @@
 
 #include "engine/core/scene.h"
 #include "engine/core/scene_loader.h"
+#include "apps/darkhouse/boot.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/register_engine_types.h"
-#include "game/register_game_types.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static engine::TypeRegistry* types = [] {
-        auto* t = new engine::TypeRegistry;  // lives for the whole process
-        engine::registerEngineTypes(*t);
-        game::registerGameTypes(*t);
-        return t;
-    }();
+    const engine::TypeRegistry* types = &darkhouse::GameTypes();
     const std::string text(reinterpret_cast<const char*>(data), size);
     engine::World world(*types);
     std::vector<std::string> errors;

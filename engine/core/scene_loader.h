@@ -30,7 +30,7 @@ class Scene;
 
 class SceneLoader {
 public:
-    static constexpr std::size_t kMaxFileBytes = std::size_t(16) << 20;  // a scene or prefab file
+    static constexpr std::size_t kMaxFileBytes = std::size_t(32) << 20;  // a scene or prefab file (100,000 room-style objects fit)
     static constexpr int kMaxJsonDepth = 256;            // arrays and objects inside one another
     static constexpr int kMaxObjectDepth = 64;           // objects under one another
     static constexpr int kMaxPrefabDepth = 16;           // prefabs made from prefabs

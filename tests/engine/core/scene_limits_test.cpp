@@ -137,7 +137,7 @@ TEST_F(PrefabLimits, PrefabsThatAreNotPlainFilesAreRefusedAtTheirPath) {
     EXPECT_THAT(r.errors,
                 Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/endless.json is not a regular file")));
     EXPECT_THAT(r.errors,
-                Contains(HasSubstr("t.json: /objects/2/prefab: prefab prefabs/huge.json is larger than 16 MB")))
+                Contains(HasSubstr("t.json: /objects/2/prefab: prefab prefabs/huge.json is larger than 32 MB")))
         << Join(r.errors);
     // A prefab that failed is reported at every use without being read again.
     dir.Write("prefabs/broken.json", R"({"name": "B", "components": [)");
@@ -146,7 +146,7 @@ TEST_F(PrefabLimits, PrefabsThatAreNotPlainFilesAreRefusedAtTheirPath) {
       {"prefab": "prefabs/broken.json"}]})",
                                          "t.json");
     EXPECT_THAT(r.errors,
-                Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/huge.json is larger than 16 MB")));
+                Contains(HasSubstr("t.json: /objects/1/prefab: prefab prefabs/huge.json is larger than 32 MB")));
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/2/prefab: in prefab prefabs/broken.json: ")));
     EXPECT_THAT(r.errors, Contains(HasSubstr("t.json: /objects/3/prefab: prefab prefabs/broken.json has errors")))
         << Join(r.errors);
