@@ -194,19 +194,8 @@ std::unique_ptr<GlSceneRenderer> GlSceneRenderer::Create(std::string& error) {
     r->lineProgram_ = gl::BuildProgram(kLineVertex, kLineFragment, error);
     if (!r->lineProgram_) return nullptr;
     glGenBuffers(1, &r->instanceVbo_);
-    glGenVertexArrays(1, &r->particleVao_);
-    glGenBuffers(1, &r->particleVbo_);
-    glBindVertexArray(r->particleVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, r->particleVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glGenVertexArrays(1, &r->lineVao_);
-    glGenBuffers(1, &r->lineVbo_);
-    glBindVertexArray(r->lineVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, r->lineVbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 12, nullptr);
-    glBindVertexArray(0);
+    gl::MakeFloatVertexArray(r->particleVao_, r->particleVbo_, {4});
+    gl::MakeFloatVertexArray(r->lineVao_, r->lineVbo_, {3});
     return r;
 }
 

@@ -73,15 +73,7 @@ std::unique_ptr<GlUiRenderer> GlUiRenderer::Create(const std::filesystem::path& 
     }
     r->program_ = gl::BuildProgram(kVertex, kFragment, error);
     if (!r->program_) return nullptr;
-    glGenVertexArrays(1, &r->vao_);
-    glGenBuffers(1, &r->vbo_);
-    glBindVertexArray(r->vao_);
-    glBindBuffer(GL_ARRAY_BUFFER, r->vbo_);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, reinterpret_cast<void*>(8));
-    glBindVertexArray(0);
+    gl::MakeFloatVertexArray(r->vao_, r->vbo_, {2, 2});
     for (const auto& img : ui_images::Generate()) r->RegisterSprite(img.name, img.rgba.data(), img.width, img.height);
     return r;
 }

@@ -8,6 +8,24 @@
 
 namespace engine::gl {
 
+void MakeFloatVertexArray(unsigned& vao, unsigned& vbo, std::initializer_list<int> floatsPerAttribute) {
+    int stride = 0;
+    for (int n : floatsPerAttribute) stride += n * int(sizeof(float));
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    GLuint location = 0;
+    std::size_t offset = 0;
+    for (int n : floatsPerAttribute) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+        offset += std::size_t(n) * sizeof(float);
+        ++location;
+    }
+    glBindVertexArray(0);
+}
+
 std::string ShaderHeader() {
     if (!epoxy_is_desktop_gl()) return "#version 300 es\nprecision highp float;\nprecision highp int;\n";
     return "#version 330 core\n";

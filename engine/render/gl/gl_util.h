@@ -4,6 +4,7 @@
 // reading the frame back.
 #include <cstdint>
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ Texture MakeTexture(const std::uint8_t* rgba, int width, int height, bool repeat
 // PNG, JPEG, ... through stb_image; id 0 when it cannot be read.
 Texture LoadTexture(const std::filesystem::path& file, bool repeat, std::string& error);
 void DeleteTexture(Texture& t);
+
+// A vertex array over one buffer of tightly packed float attributes, locations 0, 1, ... with
+// `floatsPerAttribute` floats each (the buffer's data is uploaded later, per draw).
+void MakeFloatVertexArray(unsigned& vao, unsigned& vbo, std::initializer_list<int> floatsPerAttribute);
 
 // The current framebuffer's pixels, RGBA8, rows from the top.
 std::vector<std::uint8_t> ReadPixels(int width, int height);
