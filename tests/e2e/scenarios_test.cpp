@@ -1,6 +1,6 @@
-// Every fixture scenario (tests/fixtures/**/NAME.scenario.json) played by the headless runner
-// must run to its end with every expectation met, with no --trace given: a scenario names the
-// traces it relies on.
+// Every scenario (tests/fixtures/**/NAME.scenario.json, and the game's playthroughs in
+// tests/playthroughs/) played by the headless runner must run to its end with every expectation
+// met, with no --trace given: a scenario names the traces it relies on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,11 +15,14 @@ namespace {
 
 std::vector<fs::path> Scenarios() {
     std::vector<fs::path> out;
-    const fs::path root = fs::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures";
-    for (const auto& e : fs::recursive_directory_iterator(root)) {
-        const std::string name = e.path().filename().string();
-        if (e.is_regular_file() && name.size() > 14 && name.substr(name.size() - 14) == ".scenario.json")
-            out.push_back(e.path());
+    for (const char* folder : {"fixtures", "playthroughs"}) {
+        const fs::path root = fs::path(DARKHOUSE_SOURCE_DIR) / "tests" / folder;
+        if (!fs::is_directory(root)) continue;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            const std::string name = e.path().filename().string();
+            if (e.is_regular_file() && name.size() > 14 && name.substr(name.size() - 14) == ".scenario.json")
+                out.push_back(e.path());
+        }
     }
     std::sort(out.begin(), out.end());
     return out;
@@ -37,7 +40,7 @@ TEST_P(Scenario, RunsToItsEnd) {
 }
 
 std::string NameOf(const ::testing::TestParamInfo<fs::path>& info) {
-    const fs::path root = fs::path(DARKHOUSE_SOURCE_DIR) / "tests" / "fixtures";
+    const fs::path root = fs::path(DARKHOUSE_SOURCE_DIR) / "tests";
     std::string n = fs::relative(info.param, root).string();
     n = n.substr(0, n.size() - 14);
     for (char& c : n)
