@@ -45,7 +45,7 @@ int Run(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << "\n" << darkhouse::ScenarioHelp();
             return 0;
         }
         if (a == "--trace") {

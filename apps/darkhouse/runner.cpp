@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -15,8 +16,13 @@
 #include "engine/core/strings.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/character/first_person_controller.h"
+#include "engine/input/input.h"
 #include "engine/input/scripted_input.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render.h"
 #include "engine/ui/ui_click.h"
 
 namespace darkhouse {
@@ -56,6 +62,57 @@ bool Matches(const json& expected, const json& found) {
 }
 
 json Vec(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
+
+std::string VecText(const engine::Vec3& v) {
+    return "[" + engine::FormatNumber(v.x) + ", " + engine::FormatNumber(v.y) + ", " + engine::FormatNumber(v.z) + "]";
+}
+
+// Heading (degrees about y, 0 along +z, 90 along +x) and elevation (degrees, up positive) of a direction.
+float YawOf(const engine::Vec3& v) { return std::atan2(v.x, v.z) * engine::math::kRad2Deg; }
+float PitchOf(const engine::Vec3& v) { return std::atan2(v.y, std::hypot(v.x, v.z)) * engine::math::kRad2Deg; }
+
+// Walk and look steps turn the view as a person would: at most this many degrees a second.
+constexpr float kTurnRate = 180;
+// Default walk and look timeouts, arrival distance and aim tolerance.
+constexpr double kWalkTimeout = 30, kLookTimeout = 5, kWalkRadius = 0.25, kLookTolerance = 1.5;
+// A walk that gets no closer to its waypoint (by kProgress metres) for kStuckSeconds fails.
+constexpr double kStuckSeconds = 3, kProgress = 0.05;
+
+// Turns one measured angle with one look axis. How far a unit of the axis turns the view
+// depends on the look sensitivity, the camera's turn speed and invert-look, so the loop learns
+// it from what the previous frames' amounts did, starting from a guess.
+class AxisLoop {
+public:
+    // The axis value for this frame: half the remaining error (the loop settles without
+    // overshooting while its gain is still a guess), at most `maxStep` degrees.
+    float Command(float error, float maxStep, float now) {
+        const float step = std::clamp(error * 0.5f, -maxStep, maxStep);
+        fed_ = step / gain_;
+        before_ = now;
+        return fed_;
+    }
+    // After the frame: learns the gain from the turn the last amount gave. A frame that did not
+    // turn at all (control taken away, the tilt at its limit) teaches nothing.
+    void Observe(float now) {
+        if (std::abs(fed_) < 1e-6f) return;
+        const float moved = engine::math::DeltaAngle(before_, now);
+        if (std::abs(moved) < 1e-4f) return;
+        const float g = moved / fed_;
+        gain_ = measured_ ? 0.5f * (gain_ + g) : g;
+        if (std::abs(gain_) < 1e-3f) gain_ = gain_ < 0 ? -1e-3f : 1e-3f;
+        measured_ = true;
+        fed_ = 0;
+    }
+
+    // Whether the axis has turned the view at all yet.
+    bool measured() const { return measured_; }
+
+private:
+    float gain_ = 1.5f;  // degrees per unit of the axis: the gameplay camera's turn speed
+    bool measured_ = false;
+    float fed_ = 0;
+    float before_ = 0;
+};
 
 // A folder of the run's own under the system's temporary folder, removed with the object.
 struct PrivateDir {
@@ -205,6 +262,8 @@ private:
             }
             return FailStep("until: no log line containing \"" + text + "\" within " + engine::FormatNumber(s["timeout"].get<double>()) + " s");
         }
+        if (s.contains("walk")) return Walk(s);
+        if (s.contains("look")) return Look(s);
         if (s.contains("call")) return Call(s["call"]);
         if (s.contains("set")) return Set(s["set"]);
         if (s.contains("place")) {
@@ -251,6 +310,157 @@ private:
             return true;
         }
         return FailStep("unknown step");
+    }
+
+    // ---- walk and look: closed loops over the player's axes ----
+
+    engine::Input& In() { return W().get<engine::Input>(); }
+
+    // Walk and look steps hold nothing but their own axes.
+    void BeginPlayerInput() {
+        In().ReleaseAll();
+        In().ClearAxisOverrides();
+    }
+    void EndPlayerInput() {
+        In().ClearAxisOverrides();
+        In().ReleaseAll();
+    }
+    void FeedAxes(float horizontal, float vertical, float mouseX, float mouseY) {
+        In().SetAxisOverride(engine::axis::kHorizontal, horizontal);
+        In().SetAxisOverride(engine::axis::kVertical, vertical);
+        In().SetAxisOverride(engine::axis::kMouseX, mouseX);
+        In().SetAxisOverride(engine::axis::kMouseY, mouseY);
+    }
+
+    bool Walk(const json& s) {
+        const json& wk = s["walk"];
+        std::vector<engine::Vec2> points;
+        if (wk.contains("to")) points.push_back({wk["to"][0].get<float>(), wk["to"][1].get<float>()});
+        else
+            for (const auto& p : wk["path"]) points.push_back({p[0].get<float>(), p[1].get<float>()});
+        const float radius = wk.value("radius", kWalkRadius);
+        const bool sprint = wk.value("sprint", false);
+        const double timeout = s.value("timeout", kWalkTimeout);
+        engine::GameObject* player = W().FindWithTag("Player");
+        if (!player) return FailStep("walk: no object tagged \"Player\"");
+        auto* fpc = player->GetComponent<engine::FirstPersonController>();
+        if (!fpc) return FailStep("walk: \"" + player->path() + "\" has no FirstPersonController");
+
+        BeginPlayerInput();
+        if (sprint) In().SetKey(engine::Key::LeftShift, true);
+        const long long limit = FramesFor(timeout, frameTime_), stuckFrames = FramesFor(kStuckSeconds, frameTime_);
+        AxisLoop yaw;
+        size_t at = 0;
+        float best = INFINITY;
+        long long progressFrame = 0;
+        std::string failure;
+        for (long long f = 0;; ++f) {
+            const engine::Vec3 pos3 = player->transform().position();
+            const engine::Vec2 pos(pos3.x, pos3.z);
+            while (at + 1 < points.size() && glm::length(points[at] - pos) <= radius) {
+                ++at;
+                best = INFINITY;
+                progressFrame = f;
+            }
+            const float dist = glm::length(points[at] - pos);
+            const bool last = at + 1 == points.size();
+            if (last && dist <= radius) break;
+            if (dist < best - kProgress) {
+                best = dist;
+                progressFrame = f;
+            }
+            const auto where = [&] {
+                return "the player at " + VecText(pos3) + " is " + engine::FormatNumber(dist) + " m from waypoint " +
+                       std::to_string(at + 1) + " of " + std::to_string(points.size()) + " [" +
+                       engine::FormatNumber(points[at].x) + ", " + engine::FormatNumber(points[at].y) + "]";
+            };
+            if (f >= limit) {
+                failure = "walk: not there within " + engine::FormatNumber(timeout) + " s: " + where();
+                break;
+            }
+            if (f - progressFrame > stuckFrames) {
+                failure = "walk: no progress for " + engine::FormatNumber(kStuckSeconds) + " s (stuck?): " + where();
+                break;
+            }
+            const engine::Vec3 fwd = player->transform().forward();
+            const float heading = YawOf(fwd);
+            yaw.Observe(heading);
+            const engine::Vec2 to = points[at] - pos;
+            const float error = engine::math::DeltaAngle(heading, YawOf({to.x, 0, to.y}));
+            const float mouseX = yaw.Command(error, kTurnRate * frameTime_, heading);
+            // Mostly forward; turning on the spot when the point is far to the side, and a
+            // little sideways to stay on the line. Easing off near the end so as not to overshoot.
+            const float off = std::abs(error);
+            float push = off > 90 ? 0.0f : off > 45 ? 0.35f : 1.0f;
+            const float dt = frameTime_ * W().time().timeScale();
+            const float speed = sprint ? fpc->sprintSpeed : fpc->walkSpeed;
+            if (last) {
+                push = std::min(push, std::max(0.3f, dist));
+                if (speed * dt > 0) push = std::min(push, dist / (speed * dt));
+            }
+            const float rad = error * engine::math::kDeg2Rad;
+            FeedAxes(std::sin(rad) * push, std::cos(rad) * push, mouseX, 0);
+            W().Step(frameTime_);
+        }
+        EndPlayerInput();
+        if (!failure.empty()) return FailStep(failure);
+        return true;
+    }
+
+    // The world point a look step aims at: the object's collider centre when it has one (where
+    // the crosshair finds the prop), its position otherwise.
+    bool LookPoint(const json& at, engine::Vec3& point, std::string& why) {
+        if (at.is_array()) {
+            point = {at[0].get<float>(), at[1].get<float>(), at[2].get<float>()};
+            return true;
+        }
+        engine::GameObject* go = Target(at, why);
+        if (!go) return false;
+        point = go->transform().position();
+        if (auto* c = go->GetComponent<engine::Collider>()) point = go->transform().TransformPoint(c->shapeDesc().center);
+        return true;
+    }
+
+    bool Look(const json& s) {
+        const json& lk = s["look"];
+        const float tolerance = lk.value("tolerance", kLookTolerance);
+        const double timeout = s.value("timeout", kLookTimeout);
+        const long long limit = FramesFor(timeout, frameTime_);
+        BeginPlayerInput();
+        AxisLoop yaw, pitch;
+        std::string failure, why;
+        for (long long f = 0;; ++f) {
+            engine::Camera* cam = W().get<engine::Render>().mainCamera();
+            if (!cam) { failure = "look: no main camera"; break; }
+            engine::Vec3 point;
+            if (!LookPoint(lk["at"], point, why)) { failure = "look: " + why; break; }
+            const engine::Vec3 eye = cam->transform().position(), fwd = cam->transform().forward();
+            const engine::Vec3 want = point - eye;
+            if (glm::length(want) < 1e-4f) { failure = "look: the camera is at the point " + VecText(point); break; }
+            const float off = std::acos(std::clamp(glm::dot(glm::normalize(want), glm::normalize(fwd)), -1.0f, 1.0f)) *
+                              engine::math::kRad2Deg;
+            if (off <= tolerance) break;
+            if (f >= limit) {
+                failure = "look: the main camera at " + VecText(eye) + " still looks " + engine::FormatNumber(off) +
+                          " degrees away from " + VecText(point) + " after " + engine::FormatNumber(timeout) + " s";
+                if (!yaw.measured() && std::abs(engine::math::DeltaAngle(YawOf(fwd), YawOf(want))) > tolerance)
+                    failure += " (Mouse X does not turn the view)";
+                else if (!pitch.measured() && std::abs(PitchOf(want) - PitchOf(fwd)) > tolerance)
+                    failure += " (Mouse Y does not tilt the view)";
+                break;
+            }
+            const float h = YawOf(fwd), p = PitchOf(fwd);
+            yaw.Observe(h);
+            pitch.Observe(p);
+            const float maxStep = kTurnRate * frameTime_;
+            const float mouseX = yaw.Command(engine::math::DeltaAngle(h, YawOf(want)), maxStep, h);
+            const float mouseY = pitch.Command(PitchOf(want) - p, maxStep, p);
+            FeedAxes(0, 0, mouseX, mouseY);
+            W().Step(frameTime_);
+        }
+        EndPlayerInput();
+        if (!failure.empty()) return FailStep(failure);
+        return true;
     }
 
     bool Call(const json& c) {

@@ -34,6 +34,11 @@ enum class V {
     Settings,
     Input,
     Vec3,
+    Point,      // [x, z]
+    Points,     // [[x, z], ...], at least one
+    LookAt,     // PATH or [x, y, z]
+    Radius,     // metres, above 0
+    Degrees,    // a tolerance in degrees, above 0 and at most 90
     Traces,
     Paths,
     Object,
@@ -58,6 +63,8 @@ struct Shape {
 const Shape kUntil{"an until condition", {{"log", V::Text}}};
 const Shape kCall{"a call", {{"target", V::Path}, {"component", V::Type}, {"op", V::Op}, {"arg", V::Any, false}}};
 const Shape kSet{"a set", {{"target", V::Path}, {"component", V::Type}, {"field", V::Field}, {"value", V::Any}}};
+const Shape kWalk{"a walk", {{"to", V::Point, false}, {"path", V::Points, false}, {"radius", V::Radius, false}, {"sprint", V::Bool, false}}};
+const Shape kLook{"a look", {{"at", V::LookAt}, {"tolerance", V::Degrees, false}}};
 const Shape kPlace{"a place", {{"target", V::Path}, {"position", V::Vec3, false}, {"rotation", V::Vec3, false}}};
 
 // Each kind is told by its first key; the order picks the kind when several are present.
@@ -73,6 +80,8 @@ const std::vector<Kind> kSteps = {
     {"call", {"a call step", {{"call", V::Object, true, &kCall}}}},
     {"set", {"a set step", {{"set", V::Object, true, &kSet}}}},
     {"place", {"a place step", {{"place", V::Object, true, &kPlace}}}},
+    {"walk", {"a walk step", {{"walk", V::Object, true, &kWalk}, {"timeout", V::Seconds, false}}}},
+    {"look", {"a look step", {{"look", V::Object, true, &kLook}, {"timeout", V::Seconds, false}}}},
     {"click", {"a click step", {{"click", V::Path}}}},
     {"dump", {"a dump step", {{"dump", V::Paths}}}},
     {"expect", {"an expect step", {{"expect", V::Expectations}}}},
@@ -146,9 +155,14 @@ private:
             if (it.key() == "comment") continue;
             bool known = false;
             for (const auto& k : shape.keys) known = known || it.key() == k.name;
-            if (!known)
-                Error(path + "/" + it.key(),
-                      "\"" + it.key() + "\" does not belong in " + shape.what + " (it takes " + KeyList(shape) + ")");
+            if (known) continue;
+            std::string hint;
+            for (const auto& k : shape.keys)
+                if (k.shape)
+                    for (const auto& inner : k.shape->keys)
+                        if (it.key() == inner.name) hint = "; it goes inside \"" + std::string(k.name) + "\"";
+            Error(path + "/" + it.key(), "\"" + it.key() + "\" does not belong in " + shape.what + " (it takes " +
+                                             KeyList(shape) + ")" + hint);
         }
         for (const auto& k : shape.keys) {
             const std::string at = path + "/" + k.name;
@@ -165,6 +179,8 @@ private:
                 CheckValue(o[k.name], k.kind, at);
         }
         CheckNames(o, shape, path);
+        if (&shape == &kWalk && o.contains("to") == o.contains("path"))
+            Error(path, "a walk takes either \"to\": [x, z] or \"path\": [[x, z], ...]");
     }
 
     // Type, operation and field names, once their siblings are known.
@@ -277,6 +293,28 @@ private:
                     if (!IsFloat(x)) return bad("expected [x, y, z] of numbers");
                 return true;
             }
+            case V::Point:
+                if (!j.is_array() || j.size() != 2 || !IsFloat(j[0]) || !IsFloat(j[1]))
+                    return bad("expected a point [x, z] of numbers");
+                return true;
+            case V::Points: {
+                if (!j.is_array() || j.empty()) return bad("expected a list of points [[x, z], ...]");
+                bool ok = true;
+                for (size_t i = 0; i < j.size(); ++i) ok = CheckValue(j[i], V::Point, at + "/" + std::to_string(i)) && ok;
+                return ok;
+            }
+            case V::LookAt:
+                if (j.is_string()) return CheckValue(j, V::Path, at);
+                if (j.is_array()) return CheckValue(j, V::Vec3, at);
+                return bad("expected a PATH text or a point [x, y, z]");
+            case V::Radius:
+                if (!IsFloat(j) || !(j.get<double>() > 0) || j.get<double>() > 1000)
+                    return bad("expected metres above 0 (at most 1000)");
+                return true;
+            case V::Degrees:
+                if (!IsFloat(j) || !(j.get<double>() > 0) || j.get<double>() > 90)
+                    return bad("expected degrees above 0, at most 90");
+                return true;
             case V::Traces: {
                 if (!j.is_array()) return bad("expected a list of trace names");
                 bool ok = true;
@@ -340,6 +378,32 @@ long long FramesFor(double seconds, double frameTime) {
     const double frames = std::ceil(seconds / frameTime - 1e-9);
     if (!(frames < double(kMaxStepFrames) * 4)) return kMaxStepFrames * 4;  // also catches NaN
     return frames < 0 ? 0 : (long long)frames;
+}
+
+const char* ScenarioHelp() {
+    return R"(scenario file (JSON, // comments allowed):
+  {"scenes": "folder", "start": "Scene", "settings": {"Key": {"int": 1}}, "frameTime": 0.0166667,
+   "seed": 1, "traces": ["scene", "sound"], "steps": [ ... ]}
+steps, run in order, each starting at a frame:
+  {"frames": n}  {"seconds": s}  {"until": {"log": "text"}, "timeout": s}
+  {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
+  {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
+  {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}
+  {"input": {"axes": {...}, "keys": [...], "pointer": {...}, "touches": [...]}, "frames": n}
+  {"walk": {"to": [x, z]}, "timeout": s}  {"walk": {"path": [[x, z], ...]}, "timeout": s}
+      walks the "Player" there through its axes; inside "walk": "radius" (default 0.25 m),
+      "sprint": true; fails at the timeout (default 30 s) or after 3 s without progress
+  {"look": {"at": PATH or [x, y, z]}, "timeout": s}
+      turns the main camera to the object (its collider centre) or point; inside "look":
+      "tolerance" (default 1.5 degrees); fails at the timeout (default 5 s)
+  {"click": PATH}  {"dump": [PATH, ...]}  {"expect": E}  {"expect": [E, ...]}
+expectations E:
+  {"log": "text"}  {"noLog": "text"}   (since the previous expect)
+  {"target": PATH, "activeSelf": bool}  {"target": PATH, "exists": bool}
+  {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}
+  {"setting": KEY, "value": {"int": n}}  {"setting": KEY, "absent": true}  {"timeScale": x}
+PATH is "Root/Child" or "Scene:Root/Child"; every step may hold a "comment".
+)";
 }
 
 std::vector<std::string> CheckScenario(const json& doc, const std::string& file, const engine::TypeRegistry& types) {

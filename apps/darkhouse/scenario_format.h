@@ -21,6 +21,21 @@
 //   {"input": {...}, "frames": n}   (keys, pointer, touches, axes: engine/input/scripted_input.h;
 //                                    an input step right after another takes over what both hold)
 //   {"click": PATH}   {"dump": [PATH, ...]}
+//   {"walk": {"to": [x, z]}, "timeout": s}   {"walk": {"path": [[x, z], ...]}, "timeout": s}
+//       walks the object tagged "Player" to the point, or through the points in order, as a
+//       player would: each frame it turns the view toward the next point with "Mouse X" (at most
+//       180 degrees a second) and pushes "Vertical" (and "Horizontal" to correct), easing off
+//       near the last point. Inside "walk": "radius" (metres within which a point counts as
+//       reached, default 0.25), "sprint" (holds LeftShift; default false). Fails with the
+//       player's position and the waypoint at "timeout" (default 30 s) or when the player gets
+//       no closer for 3 s (against a wall).
+//   {"look": {"at": PATH or [x, y, z]}, "timeout": s}
+//       turns the view with "Mouse X" and "Mouse Y" until the main camera looks at the point, or
+//       the object's collider centre (its position when it has none). Inside "look":
+//       "tolerance" (degrees, default 1.5). Fails at "timeout" (default 5 s).
+//   Walk and look release every other input while they run and feed only the player's axes,
+//   learning how far an amount turns the view from what it did (look sensitivity, camera turn
+//   speed and inverted look all change it).
 //   {"expect": E} or {"expect": [E, ...]} with E one of
 //     {"log": "text"}              a log line containing text since the previous expect
 //     {"noLog": "text"}            no such line since the previous expect
@@ -55,5 +70,8 @@ std::vector<std::string> CheckScenario(const nlohmann::json& doc, const std::str
 
 // The frames a "seconds" or "timeout" of `seconds` takes at `frameTime` (after the check).
 long long FramesFor(double seconds, double frameTime);
+
+// The format in short, for `darkhouse run --help`.
+const char* ScenarioHelp();
 
 }  // namespace darkhouse

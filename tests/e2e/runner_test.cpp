@@ -33,11 +33,13 @@ RunResult RunFile(const fs::path& scenario, std::vector<std::string> traces = {}
 }
 
 // Runs a scenario written to a private folder (tests run in parallel, and the checker scans the
-// fixture folders); "@sample" in the text stands for the sample fixture folder.
+// fixture folders); "@sample" and "@runner" in the text stand for those fixture folders.
 RunResult RunText(std::string text, std::vector<std::string> traces = {}) {
-    const std::string mark = "@sample";
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
-        text.replace(at, mark.size(), (kFixtures / "sample").string());
+    for (const char* folder : {"sample", "runner"}) {
+        const std::string mark = std::string("@") + folder;
+        for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark))
+            text.replace(at, mark.size(), (kFixtures / folder).string());
+    }
     coretest::TempDir dir;
     return RunFile(dir.Write("scenario.json", text), std::move(traces));
 }
@@ -120,6 +122,20 @@ TEST(Runner, EveryFaultOfAScenarioIsReportedWithItsPathBeforeAnythingRuns) {
         {R"({"place": {"target": "Marker", "position": [0, 1e39, 0]}})", "/steps/0/place/position: expected [x, y, z] of numbers"},
         {R"({"dump": ["Marker", 3]})", "/steps/0/dump/1: expected a PATH text"},
         {R"({"jump": 3})", "/steps/0: unknown step \"jump\""},
+        {R"({"walk": {}})", "/steps/0/walk: a walk takes either \"to\": [x, z] or \"path\""},
+        {R"({"walk": {"to": [1, 2], "path": [[1, 2]]}})", "/steps/0/walk: a walk takes either"},
+        {R"({"walk": {"to": [1, 2, 3]}})", "/steps/0/walk/to: expected a point [x, z] of numbers"},
+        {R"({"walk": {"path": []}})", "/steps/0/walk/path: expected a list of points"},
+        {R"({"walk": {"path": [[0, 0], [1, "x"]]}})", "/steps/0/walk/path/1: expected a point [x, z]"},
+        {R"({"walk": {"to": [1, 2], "radius": 0}})", "/steps/0/walk/radius: expected metres above 0"},
+        {R"({"walk": {"to": [1, 2], "sprint": 1}})", "/steps/0/walk/sprint: expected true or false"},
+        {R"({"walk": {"to": [1, 2]}, "radius": 1})",
+         "/steps/0/radius: \"radius\" does not belong in a walk step (it takes walk, timeout, comment); it goes inside \"walk\""},
+        {R"({"walk": {"to": [1, 2]}, "timeout": -1})", "/steps/0/timeout: expected seconds from 0"},
+        {R"({"look": {}})", "/steps/0/look/at: a look needs \"at\""},
+        {R"({"look": {"at": 3}})", "/steps/0/look/at: expected a PATH text or a point [x, y, z], found 3"},
+        {R"({"look": {"at": [1, 2]}})", "/steps/0/look/at: expected [x, y, z]"},
+        {R"({"look": {"at": "Marker", "tolerance": 180}})", "/steps/0/look/tolerance: expected degrees above 0, at most 90"},
         {R"(7)", "/steps/0: expected step object"},
     };
     for (const auto& c : cases) {
@@ -156,6 +172,58 @@ TEST(Runner, EveryFaultOfAScenarioIsReportedWithItsPathBeforeAnythingRuns) {
     RunResult r = RunText(R"({"scenes": "@sample", "start": "First", "steps": [{"dump": )" + deep);
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.out.find("nested deeper than 256 levels"), std::string::npos) << r.out.substr(0, 500);
+}
+
+// Walk and look steps drive the player through its axes only, closing the loop on the pose: they
+// get round the wall by a path and aim the crosshair at the prop whatever the look response (a
+// slow, an inverted or a body-only turn) and frame time; a path into the wall, a short timeout or
+// a wrong aim fails, saying where the player is.
+TEST(Runner, WalkAndLookStepsReachTheirGoalThroughThePlayersAxes) {
+    struct Case {
+        const char* name;
+        const char* before;  // steps before the first frame
+        const char* walk;
+        const char* look;
+        const char* top;     // extra scenario keys
+        int code;
+        const char* output;
+    };
+    const char* kPath = R"({"walk": {"path": [[3.2, 1.5], [3.2, 4.6], [1.2, 4.6]]}, "timeout": 20})";
+    const char* kLook = R"({"look": {"at": "Props/Lighter"}})";
+    const Case cases[] = {
+        {"default", "", kPath, kLook, "", 0, "done"},
+        {"slow inverted view", R"({"set": {"target": "Managers/CameraManager", "component": "CameraManager",
+            "field": "m_TurnSpeed", "value": -0.2}},)", kPath, kLook, "", 0, "done"},
+        {"fast view, sprinting", R"({"set": {"target": "Managers/CameraManager", "component": "CameraManager",
+            "field": "m_TurnSpeed", "value": 9}},)",
+         R"({"walk": {"path": [[3.2, 1.5], [3.2, 4.6], [1.2, 4.6]], "sprint": true}, "timeout": 20})", kLook, "", 0, "done"},
+        {"coarse frames", "", kPath, kLook, R"("frameTime": 0.05,)", 0, "done"},
+        {"body turns itself", R"({"set": {"target": "Managers/CameraManager", "component": "CameraManager",
+            "field": "enabled", "value": false}},)",
+         R"({"call": {"target": "Player", "component": "FirstPersonController", "op": "SetLookSensitivity", "arg": 0.3}},
+            {"walk": {"path": [[3.2, 1.5], [3.2, 4.6], [1.2, 4.6]]}, "timeout": 20})", R"({"look": {"at": [0, 1.6, 5.5]}})", "", 1,
+         "fail step 8 (/steps/7): expected \"HUD/ActionButton\" activeSelf true"},
+        {"into the wall", "", R"({"walk": {"to": [0, 4.6]}, "timeout": 20})", kLook, "", 1,
+         "fail step 3 (/steps/2): walk: no progress for 3 s (stuck?): the player at ["},
+        {"too slow", "", R"({"walk": {"path": [[3.2, 1.5], [3.2, 4.6], [1.2, 4.6]]}, "timeout": 1})", kLook, "", 1,
+         "walk: not there within 1 s: the player at ["},
+        {"aimed elsewhere", "", kPath, R"({"look": {"at": [-5, 1.6, 4.6]}})", "", 1,
+         "expected \"HUD/ActionButton\" activeSelf true, found false"},
+        {"out of reach", "", kPath, R"({"look": {"at": [0, 10, 4.6]}, "timeout": 2})", "", 1,
+         "look: the main camera at ["},
+        {"no look response", "", R"({"set": {"target": "Managers/CameraManager", "component": "CameraManager",
+            "field": "m_TurnSpeed", "value": 0}})", R"({"look": {"at": [3, 1.6, 1]}})", "", 1,
+         "after 5 s (Mouse X does not turn the view)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RunResult r = RunText(std::string(R"({"scenes": "@runner", "start": "Walk", )") + c.top + R"("steps": [)" +
+                              c.before + R"({"frames": 2}, {"expect": {"target": "HUD/ActionButton", "activeSelf": false}}, )" + c.walk + ", " +
+                              c.look + R"(, {"frames": 1},
+            {"expect": {"target": "HUD/ActionButton", "activeSelf": true}}, {"dump": ["Player"]}]})");
+        EXPECT_EQ(r.code, c.code) << r.out;
+        EXPECT_NE(r.out.find(c.output), std::string::npos) << r.out;
+    }
 }
 
 TEST(Runner, FailuresNameTheStepAsAReaderCountsIt) {
