@@ -51,6 +51,8 @@ struct Game {
         // The environment loader adds the house in the background, then starts level 1.
         for (int i = 0; i < 600 && !Ready(); ++i) world->Step(kFrame);
         bench::Require(Ready(), "the house loaded and the world is on within 10 s");
+        // The level starts twice (the loader, then the activity manager); let both settle.
+        for (int i = 0; i < 120; ++i) world->Step(kFrame);
         GameObject* p = world->FindPath("Player");
         vessa = world->FindPath("World/Vessa");
         bench::Require(p && vessa, "the scene has Player and World/Vessa");
