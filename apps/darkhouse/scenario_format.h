@@ -62,6 +62,8 @@ constexpr double kMinFrameTime = 0.0001, kMaxFrameTime = 1.0;
 // The log channels a scenario or --trace may turn on.
 const std::vector<std::string>& TraceNames();
 bool IsTraceName(const std::string& name);
+// The levels of log lines as the runner prints them: log, warning, error and the trace names.
+bool IsLevelName(const std::string& name);
 
 // Checks a whole scenario document; each error reads "file: /json/path: reason". Type,
 // operation and field names are checked against `types`.
