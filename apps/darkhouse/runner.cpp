@@ -65,13 +65,22 @@ bool Matches(const json& expected, const json& found, std::optional<double> tole
 
 json Vec(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+// Vectors in messages, to a tenth of a millimetre or degree.
 std::string VecText(const engine::Vec3& v) {
-    return "[" + engine::FormatNumber(v.x) + ", " + engine::FormatNumber(v.y) + ", " + engine::FormatNumber(v.z) + "]";
+    auto n = [](float x) { return engine::FormatNumber(std::round(double(x) * 1e4) / 1e4 + 0.0); };
+    return "[" + n(v.x) + ", " + n(v.y) + ", " + n(v.z) + "]";
 }
 
 // Heading (degrees about y, 0 along +z, 90 along +x) and elevation (degrees, up positive) of a direction.
 float YawOf(const engine::Vec3& v) { return std::atan2(v.x, v.z) * engine::math::kRad2Deg; }
 float PitchOf(const engine::Vec3& v) { return std::atan2(v.y, std::hypot(v.x, v.z)) * engine::math::kRad2Deg; }
+
+// Degrees between two rotations, precise near 0 (where an arccosine of the dot product is not).
+double AngleBetween(const engine::Quat& a, const engine::Quat& b) {
+    const engine::Quat d = glm::conjugate(a) * b;
+    const double v = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    return 2 * std::atan2(v, std::abs(double(d.w))) * 180 / 3.14159265358979323846;
+}
 
 // Walk and look steps turn the view as a person would: at most this many degrees a second.
 constexpr float kTurnRate = 180;
@@ -604,8 +613,8 @@ private:
             const bool want = e.contains("log");
             const std::string text = e[want ? "log" : "noLog"].get<std::string>();
             const json* levels = e.contains("level") ? &e["level"] : nullptr;
-            const std::string what = std::string("log line") + (levels ? " at level " + LevelText(*levels) : "") +
-                                     " containing \"" + text + "\"";
+            const std::string about = (levels ? " at level " + LevelText(*levels) : "") + " containing \"" + text + "\"";
+            const std::string what = "log line" + about;
             const auto hits = LogLines(text, levels, logFrom);
             if (!want) {
                 if (hits.empty()) return "";
@@ -626,7 +635,8 @@ private:
             std::string found = std::to_string(n);
             for (size_t k = 0; k < hits.size() && k < 3; ++k) found += (k ? ", " : ": ") + std::string("frame ") + std::to_string(hits[k]->frame);
             if (hits.size() > 3) found += ", ...";
-            return "expected " + bound + " " + what + "s since the previous expect, found " + found;
+            return "expected " + bound + " log line" + (lo == 1 && hi == 1 ? "" : "s") + about +
+                   " since the previous expect, found " + found;
         }
         if (e.contains("timeScale")) {
             const float ts = w.time().timeScale();
@@ -732,7 +742,7 @@ private:
         } else if (!skip) {
             // The angle between the two rotations, so that 359 and -1, or (180, 0, 180) and (0, 180, 0), agree.
             const engine::Vec3 w(want[0].get<float>(), want[1].get<float>(), want[2].get<float>());
-            off = engine::math::Angle(engine::math::Euler(w), local ? t.localRotation() : t.rotation());
+            off = AngleBetween(engine::math::Euler(w), local ? t.localRotation() : t.rotation());
         } else {
             for (int i = 0; i < 3; ++i)
                 if (!want[i].is_null())
@@ -742,7 +752,8 @@ private:
         std::string wanted = "[";
         for (int i = 0; i < 3; ++i) wanted += (i ? ", " : "") + (want[i].is_null() ? std::string("any") : engine::FormatNumber(want[i].get<double>()));
         return "expected \"" + go.path() + "\" " + key + " " + wanted + "] within " + engine::FormatNumber(tolerance) +
-               (rotation ? " degrees" : " m") + ", found " + VecText(found) + " (" + engine::FormatNumber(off) + " off)";
+               (rotation ? " degrees" : " m") + ", found " + VecText(found) + " (" +
+               engine::FormatNumber(std::round(off * 1e4) / 1e4) + " off)";
     }
 
     // Counts a check; reports a failed one. False when the run stops here.
