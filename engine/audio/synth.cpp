@@ -344,6 +344,16 @@ struct GlidingFilter {
     static constexpr size_t kStep = 32;
 };
 
+// sin(2 pi p) to about 1e-8, cheaper than std::sin: p folded to a quarter turn, then a series.
+double SinTurns(double p) {
+    p -= std::floor(p);
+    double q = p - 0.5;  // sin(2 pi p) = -sin(2 pi q)
+    if (q > 0.25) q = 0.5 - q;
+    else if (q < -0.25) q = -0.5 - q;
+    const double x = kTwoPi * q, x2 = x * x;
+    return -x * (1 + x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800))))));
+}
+
 double PolyBlep(double t, double dt) {
     if (t < dt) {
         t /= dt;
@@ -358,7 +368,7 @@ double PolyBlep(double t, double dt) {
 
 double Wave(Source s, double ph, double dt, double duty) {
     switch (s) {
-        case Source::Sine: return std::sin(kTwoPi * ph);
+        case Source::Sine: return SinTurns(ph);
         case Source::Saw: return 2 * ph - 1 - PolyBlep(ph, dt);
         case Source::Square: {
             double v = (ph < duty ? 1 : -1) + PolyBlep(ph, dt);
@@ -375,85 +385,72 @@ double Wave(Source s, double ph, double dt, double duty) {
     }
 }
 
+// Runs `f` over `buf` (a whole loop's filter first runs over the loop's last second, so its
+// state at the start is the one its end leaves).
+void RunFilter(GlidingFilter& f, const Filter& spec, double pitch, bool whole, int sampleRate, std::vector<double>& buf,
+               std::vector<double>* sumInto = nullptr) {
+    const size_t n = buf.size();
+    f.Start(spec, pitch, n, sampleRate);
+    if (whole) {
+        const size_t warm = std::min(n, size_t(sampleRate));
+        for (size_t i = n - warm; i < n; ++i) f.bq.Run(buf[i]);
+    }
+    for (size_t i = 0; i < n; ++i) {
+        if (i % GlidingFilter::kStep == 0 && i > 0) f.Step(sampleRate);
+        const double y = f.bq.Run(buf[i]);
+        if (sumInto) (*sumInto)[i] += spec.gain * y;
+        else buf[i] = y;
+    }
+}
+
 // One note of a layer: `n` samples written to `out`. `whole`: the note is the whole loop
-// (no attack or release; rates in whole cycles of `loopSeconds`; filters run in twice, so
-// their state at the start is the one the end leaves).
+// (no attack or release; rates in whole cycles of `loopSeconds`; filters warmed on its end).
 void RenderNote(const Layer& L, const Hit& hit, int sampleRate, size_t n, bool whole, double loopSeconds,
-                std::uint32_t seed, std::vector<float>& out) {
-    out.assign(n, 0.0f);
+                std::uint32_t seed, std::vector<double>& buf, std::vector<double>& bands, std::vector<float>& out) {
+    buf.assign(n, 0.0);
+    out.resize(n);
     const double sr = sampleRate;
     const double pitch = std::exp2(hit.pitch / 12.0);
     auto snap = [&](double hz) { return whole && hz > 0 ? std::max(1.0, std::round(hz * loopSeconds)) / loopSeconds : hz; };
 
-    // The pitch glide: a per-sample factor over `glideN` samples.
-    const size_t glideN = L.glide > 0 ? size_t(std::llround(L.glide * sr)) : n;
-    const double glideStep = L.to > 0 && glideN > 0 ? std::pow(double(L.to) / L.freq, 1.0 / double(glideN)) : 1;
-    std::vector<double> voiceHz(L.chord.size());
-    for (size_t v = 0; v < voiceHz.size(); ++v) voiceHz[v] = snap(L.freq * pitch * L.chord[v]);
-    const double vibRate = snap(L.vibratoRate);
-    const double vibDepth = std::exp2(L.vibratoDepth / 12.0) - 1;  // linear, so the mean pitch stays
-    const double crackleChance = L.density / sr;
-    const bool filtered = !L.filters.empty() || !L.formants.empty();
-    const int passes = whole && filtered ? 2 : 1;
-
-    std::vector<GlidingFilter> series(L.filters.size()), bands(L.formants.size());
-    for (size_t i = 0; i < series.size(); ++i) series[i].Start(L.filters[i], pitch, n, sampleRate);
-    for (size_t i = 0; i < bands.size(); ++i) bands[i].Start(L.formants[i], pitch, n, sampleRate);
-    std::vector<double> phase(voiceHz.size());
-    const double voiceScale = 1.0 / double(voiceHz.size());
-
-    for (int pass = 0; pass < passes; ++pass) {
-        // Chord voices start spread in phase (the first at 0), so they do not all peak at once.
-        for (size_t v = 0; v < phase.size(); ++v) phase[v] = v == 0 ? 0 : Unit(seed, 0xC0FFEEu + std::uint32_t(v));
-        double glide = 1;
-        for (size_t i = 0; i < n; ++i) {
-            if (i % GlidingFilter::kStep == 0 && i > 0) {
-                for (auto& f : series) f.Step(sampleRate);
-                for (auto& f : bands) f.Step(sampleRate);
-            }
-            double s = 0;
-            switch (L.source) {
-                case Source::Noise: s = Unit(seed, std::uint32_t(i)) * 2 - 1; break;
-                case Source::Crackle: {
-                    if (Unit(seed, std::uint32_t(i)) < crackleChance) s = Unit(seed ^ 0x5bd1e995u, std::uint32_t(i)) * 2 - 1;
-                    break;
-                }
-                default: {
-                    double vib = 1;
-                    if (vibRate > 0) vib = 1 + vibDepth * std::sin(kTwoPi * vibRate * double(i) / sr);
-                    for (size_t v = 0; v < phase.size(); ++v) {
-                        const double dt = std::min(0.5, voiceHz[v] * glide * vib / sr);
-                        s += Wave(L.source, phase[v], dt, L.duty);
-                        phase[v] += dt;
-                        phase[v] -= std::floor(phase[v]);
-                    }
-                    s *= voiceScale;
-                    if (i < glideN) glide *= glideStep;
-                }
-            }
-            for (auto& f : series) s = f.bq.Run(s);
-            if (!bands.empty()) {
-                double sum = 0;
-                for (auto& b : bands) sum += b.spec.gain * b.bq.Run(s);
-                s = sum;
-            }
-            if (pass + 1 == passes) out[i] = float(s);
-        }
-        if (pass + 1 < passes) {
-            // The second pass glides the filters from their start again.
-            for (size_t f = 0; f < series.size(); ++f) {
-                Biquad state = series[f].bq;
-                series[f].Start(L.filters[f], pitch, n, sampleRate);
-                series[f].bq.z1 = state.z1;
-                series[f].bq.z2 = state.z2;
-            }
-            for (size_t f = 0; f < bands.size(); ++f) {
-                Biquad state = bands[f].bq;
-                bands[f].Start(L.formants[f], pitch, n, sampleRate);
-                bands[f].bq.z1 = state.z1;
-                bands[f].bq.z2 = state.z2;
+    // The source.
+    if (L.source == Source::Noise) {
+        for (size_t i = 0; i < n; ++i) buf[i] = Unit(seed, std::uint32_t(i)) * 2 - 1;
+    } else if (L.source == Source::Crackle) {
+        const double chance = L.density / sr;
+        for (size_t i = 0; i < n; ++i)
+            if (Unit(seed, std::uint32_t(i)) < chance) buf[i] = Unit(seed ^ 0x5bd1e995u, std::uint32_t(i)) * 2 - 1;
+    } else {
+        // The pitch glide: a per-sample factor over `glideN` samples; vibrato is linear in
+        // frequency, so the mean pitch stays.
+        const size_t glideN = L.glide > 0 ? size_t(std::llround(L.glide * sr)) : n;
+        const double glideStep = L.to > 0 && glideN > 0 ? std::pow(double(L.to) / L.freq, 1.0 / double(glideN)) : 1;
+        const double vibRate = snap(L.vibratoRate), vibDepth = std::exp2(L.vibratoDepth / 12.0) - 1;
+        const double voiceScale = 1.0 / double(L.chord.size());
+        for (size_t v = 0; v < L.chord.size(); ++v) {
+            const double hz = snap(L.freq * pitch * L.chord[v]);
+            // Chord voices start spread in phase (the first at 0), so they do not all peak at once.
+            double phase = v == 0 ? 0 : Unit(seed, 0xC0FFEEu + std::uint32_t(v));
+            double glide = 1;
+            for (size_t i = 0; i < n; ++i) {
+                double vib = 1;
+                if (vibRate > 0) vib = 1 + vibDepth * SinTurns(vibRate * double(i) / sr);
+                const double dt = std::min(0.5, hz * glide * vib / sr);
+                buf[i] += voiceScale * Wave(L.source, phase, dt, L.duty);
+                phase += dt;
+                if (phase >= 1) phase -= 1;
+                if (i < glideN) glide *= glideStep;
             }
         }
+    }
+
+    // Filters in series, then the formants in parallel.
+    GlidingFilter f;
+    for (const Filter& spec : L.filters) RunFilter(f, spec, pitch, whole, sampleRate, buf);
+    if (!L.formants.empty()) {
+        bands.assign(n, 0.0);
+        for (const Filter& spec : L.formants) RunFilter(f, spec, pitch, whole, sampleRate, buf, &bands);
+        buf.swap(bands);
     }
 
     // Level: envelope, tremolo, drive, gain.
@@ -470,8 +467,8 @@ void RenderNote(const Layer& L, const Hit& hit, int sampleRate, size_t n, bool w
         else if (L.env.decay > 0) decay *= decayStep;
         env *= sustain + (1 - sustain) * decay;
         if (releaseN > 0 && double(n - i) <= releaseN) env *= double(n - 1 - i) / releaseN;
-        if (tremDepth > 0) env *= 1 - tremDepth * (0.5 - 0.5 * std::cos(kTwoPi * tremRate * double(i) / sr));
-        double s = out[i];
+        if (tremDepth > 0) env *= 1 - tremDepth * (0.5 - 0.5 * SinTurns(tremRate * double(i) / sr + 0.25));
+        double s = buf[i];
         if (drive > 0) s = std::tanh(drive * s) * driveNorm;
         out[i] = float(s * env * gain);
     }
@@ -493,6 +490,21 @@ void ApplyEcho(const Echo& e, bool loop, int sampleRate, std::vector<double>& mi
             lp += a * (x + e.feedback * back - lp);
             line[at] = lp;
             at = at + 1 == d ? 0 : at + 1;
+        }
+}
+
+// Takes out the offset some shapes leave (a decaying thump, a driven burst): a gentle
+// high-pass at 15 Hz; a loop's runs round it twice.
+void BlockDc(bool loop, int sampleRate, std::vector<double>& mix) {
+    const double r = std::exp(-kTwoPi * 15.0 / sampleRate);
+    double x1 = 0, y1 = 0;
+    const std::vector<double> in = loop ? mix : std::vector<double>();
+    for (int pass = 0; pass < (loop ? 2 : 1); ++pass)
+        for (size_t i = 0; i < mix.size(); ++i) {
+            const double x = loop ? in[i] : mix[i];
+            y1 = x - x1 + r * y1;
+            x1 = x;
+            mix[i] = y1;
         }
 }
 
@@ -545,6 +557,7 @@ std::vector<float> Render(const Patch& p, double seconds, int sampleRate, std::u
     const double loopSeconds = double(n) / sr;
     std::vector<double> mix(n, 0.0);
     std::vector<float> note;
+    std::vector<double> work, bands;
     for (size_t li = 0; li < p.layers.size(); ++li) {
         const Layer& L = p.layers[li];
         const std::uint32_t layerSeed = Mix(seed, std::uint32_t(li) + 1);
@@ -565,7 +578,7 @@ std::vector<float> Render(const Patch& p, double seconds, int sampleRate, std::u
                 const std::uint32_t noteSeed = Mix(layerSeed, ++k);
                 const size_t onset = size_t(std::llround((double(L.start) + h.at) * sr));
                 if (!p.loop && onset >= n) continue;
-                RenderNote(L, h, sampleRate, noteN, whole, loopSeconds, noteSeed, note);
+                RenderNote(L, h, sampleRate, noteN, whole, loopSeconds, noteSeed, work, bands, note);
                 if (p.loop) {
                     size_t at = onset % n;
                     for (size_t i = 0; i < noteN; ++i) {
@@ -580,6 +593,7 @@ std::vector<float> Render(const Patch& p, double seconds, int sampleRate, std::u
         }
     }
     ApplyEcho(p.echo, p.loop, sampleRate, mix);
+    BlockDc(p.loop, sampleRate, mix);
     if (!p.loop) {
         // The clip starts and ends at rest, whatever its layers do.
         const size_t in = std::min(n / 2, size_t(sr * 0.001) + 1), out = std::min(n / 2, size_t(sr * 0.005) + 1);
@@ -597,7 +611,7 @@ std::vector<float> Render(const Patch& p, double seconds, int sampleRate, std::u
 std::vector<std::int16_t> ToPcm16(const std::vector<float>& samples) {
     std::vector<std::int16_t> out(samples.size());
     for (size_t i = 0; i < samples.size(); ++i)
-        out[i] = std::int16_t(std::lround(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        out[i] = std::int16_t(std::floor(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f + 0.5f));
     return out;
 }
 

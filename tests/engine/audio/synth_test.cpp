@@ -19,6 +19,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kRate = 44100;
+constexpr double kTwoPi = 6.283185307179586;
 
 double Db(double linear) { return 20 * std::log10(linear); }
 
@@ -113,12 +114,12 @@ std::shared_ptr<const synth::Patch> Patch(const std::string& text, double second
     return p;
 }
 
-// The tone's strongest frequency, by testing candidates (a coarse single-bin transform).
+// The power at one frequency over a stretch of samples (a single-bin transform).
 double Energy(const std::vector<float>& s, size_t from, size_t to, double hz) {
     double re = 0, im = 0;
     for (size_t i = from; i < to; ++i) {
-        re += s[i] * std::cos(2 * M_PI * hz * double(i) / kRate);
-        im += s[i] * std::sin(2 * M_PI * hz * double(i) / kRate);
+        re += s[i] * std::cos(kTwoPi * hz * double(i) / kRate);
+        im += s[i] * std::sin(kTwoPi * hz * double(i) / kRate);
     }
     return (re * re + im * im) / double(to - from);
 }
