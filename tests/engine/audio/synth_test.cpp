@@ -3,6 +3,7 @@
 // With DARKHOUSE_SOUND_DUMP=folder set, the catalogue test also writes each clip as a WAV.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -58,14 +59,15 @@ TEST_F(SynthCatalogue, EveryClipIsAudibleAtItsLevelAndLengthAndLoopsJoin) {
         const auto f = synth::Render(*clip->patch, clip->length, kRate, 1);
         const auto pcm = AudioClips::Synthesize(*clip, kRate);
         ASSERT_EQ(pcm.size(), size_t(std::llround(clip->length * kRate)));
-        double peak = 0, sumSq = 0, step = 0;
+        double peak = 0, sumSq = 0;
+        std::vector<double> steps;
         int clipped = 0;
         for (size_t i = 0; i < pcm.size(); ++i) {
             const double s = pcm[i] / 32767.0;
             peak = std::max(peak, std::abs(s));
             sumSq += s * s;
             clipped += pcm[i] == 32767 || pcm[i] == -32768 || std::abs(f[i]) >= 1.0f;
-            if (i > 0) step = std::max(step, std::abs(s - pcm[i - 1] / 32767.0));
+            if (i > 0) steps.push_back(std::abs(s - pcm[i - 1] / 32767.0));
         }
         const double rms = std::sqrt(sumSq / double(pcm.size()));
         EXPECT_GE(Db(peak), -6.0);
@@ -73,9 +75,12 @@ TEST_F(SynthCatalogue, EveryClipIsAudibleAtItsLevelAndLengthAndLoopsJoin) {
         EXPECT_EQ(clipped, 0);
         EXPECT_GT(Db(rms), -40.0) << "not near-silent";
         if (clip->loops()) {
-            // The loop point steps no more than samples inside the clip do, and little at all.
+            // The step at the loop point is an ordinary one: within the largest thousandth of
+            // the steps inside the clip (a click stands out far above them).
+            std::sort(steps.begin(), steps.end());
             const double join = std::abs(pcm.front() - double(pcm.back())) / 32767.0;
-            EXPECT_LE(join, std::max(0.02, step)) << "join " << join << ", largest inner step " << step;
+            const double usual = std::max(0.002, steps[steps.size() * 999 / 1000]);
+            EXPECT_LE(join, usual) << "join " << join << ", 99.9th percentile step " << usual;
         } else {
             EXPECT_LE(std::abs(pcm.front()), 1);
             EXPECT_LE(std::abs(pcm.back()), 1);
@@ -85,8 +90,9 @@ TEST_F(SynthCatalogue, EveryClipIsAudibleAtItsLevelAndLengthAndLoopsJoin) {
             const auto wav = AudioClips::EncodeWav(pcm, kRate);
             std::ofstream(fs::path(dump) / (std::string(name) + ".wav"), std::ios::binary)
                 .write(reinterpret_cast<const char*>(wav.data()), std::streamsize(wav.size()));
-            std::printf("%-16s %5.2fs peak %5.1f dB  rms %5.1f dB  join %.4f  step %.4f\n", name, clip->length, Db(peak),
-                        Db(rms), std::abs(pcm.front() - double(pcm.back())) / 32767.0, step);
+            std::printf("%-16s %5.2fs peak %5.1f dB  rms %5.1f dB  join %.4f  largest step %.4f\n", name, clip->length,
+                        Db(peak), Db(rms), std::abs(pcm.front() - double(pcm.back())) / 32767.0,
+                        *std::max_element(steps.begin(), steps.end()));
         }
     }
 }
@@ -155,6 +161,20 @@ TEST(SynthParts, GlidesFiltersRepeatsAndPeakDoWhatTheySay) {
         EXPECT_GT(level(onset + 0.001), 0.3) << onset;
         EXPECT_LT(level(onset + 0.15), 0.01) << onset;
     }
+}
+
+TEST(SynthParts, ALoopJoinsWhatWrapsRoundIt) {
+    // A tone of a fractional number of cycles, wavering, filtered noise under it, bursts that
+    // run over the end, and an echo: each would step at the loop point if it did not wrap.
+    auto loop = Patch(R"({"loop": true, "echo": {"delay": 0.13, "feedback": 0.5, "mix": 0.4},
+        "layers": [ {"source": "sine", "freq": 100.4, "vibrato": {"rate": 0.3, "depth": 0.2}, "tremolo": {"rate": 0.7, "depth": 0.5}},
+                    {"source": "noise", "gain": 3, "filter": {"type": "lowpass", "freq": 150, "q": 2}},
+                    {"source": "triangle", "freq": 317, "length": 0.2, "gain": 0.5, "repeat": {"count": 4, "every": 0.3}} ]})", 1.0);
+    ASSERT_TRUE(loop);
+    const auto s = synth::Render(*loop, 1.0, kRate, 1);
+    double step = 0;
+    for (size_t i = 1; i < s.size(); ++i) step = std::max(step, double(std::abs(s[i] - s[i - 1])));
+    EXPECT_LE(std::abs(s.front() - s.back()), 1.5 * step) << "largest inner step " << step;
 }
 
 TEST(SynthParts, BadRecipesNameTheClipAndTheKey) {
