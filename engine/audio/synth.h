@@ -30,9 +30,12 @@
 //             (semitones; they move the filters and formants too)
 //   repeat    {count, every, gainStep, jitter s, gainJitter 0 to 1, pitchJitter semitones}:
 //             the notes (or the `at` pattern) again every `every` s
-// In a looping clip, sound past the end wraps to its start, and a layer whose notes last the
-// whole clip plays on without attack or release, its pitches, vibrato and tremolo rates
-// rounded to whole cycles of the loop, so the ends join.
+// The recipe: "layers", "echo" {delay s, feedback, mix, damp Hz: a low-pass in the feedback},
+// "peak" (dBFS the mix is normalised to, default -3), "loop". The mix loses any offset; a
+// clip that does not loop starts and ends at rest (short fades). In a looping clip, sound
+// past the end wraps to its start, and a layer whose notes last the whole clip plays on
+// without attack or release, its pitches, vibrato and tremolo rates rounded to whole cycles
+// of the loop, so the ends join.
 #include <cstdint>
 #include <memory>
 #include <string>
