@@ -366,24 +366,51 @@ double PolyBlep(double t, double dt) {
     return 0;
 }
 
-double Wave(Source s, double ph, double dt, double duty) {
-    switch (s) {
-        case Source::Sine: return SinTurns(ph);
-        case Source::Saw: return 2 * ph - 1 - PolyBlep(ph, dt);
-        case Source::Square: {
-            double v = (ph < duty ? 1 : -1) + PolyBlep(ph, dt);
-            double p2 = ph + 1 - duty;
-            p2 -= std::floor(p2);
-            return v - PolyBlep(p2, dt);
-        }
-        case Source::Triangle: {
-            double p = ph + 0.75;
-            p -= std::floor(p);
-            return 4 * std::abs(p - 0.5) - 1;
-        }
-        default: return 0;
+template <Source S>
+double Wave(double ph, double dt, double duty) {
+    if constexpr (S == Source::Sine) return SinTurns(ph);
+    if constexpr (S == Source::Saw) return 2 * ph - 1 - PolyBlep(ph, dt);
+    if constexpr (S == Source::Square) {
+        double p2 = ph + 1 - duty;
+        if (p2 >= 1) p2 -= 1;
+        return (ph < duty ? 1 : -1) + PolyBlep(ph, dt) - PolyBlep(p2, dt);
+    }
+    if constexpr (S == Source::Triangle) {
+        double p = ph + 0.75;
+        if (p >= 1) p -= 1;
+        return 4 * std::abs(p - 0.5) - 1;
+    }
+    return 0;
+}
+
+// One oscillator voice added into `buf`: `hz` times each sample's rate (cycles a sample per Hz).
+template <Source S>
+void Voice(std::vector<double>& buf, const std::vector<double>& rate, double hz, double phase, double duty, double scale) {
+    for (size_t i = 0; i < buf.size(); ++i) {
+        const double dt = std::min(0.5, hz * rate[i]);
+        buf[i] += scale * Wave<S>(phase, dt, duty);
+        phase += dt;
+        if (phase >= 1) phase -= 1;
     }
 }
+
+// The sine and cosine of a steadily turning angle, by rotation (renormalised now and then).
+struct Phasor {
+    double c = 1, s = 0, dc = 1, ds = 0;
+    int count = 0;
+    explicit Phasor(double turnsPerSample) : dc(std::cos(kTwoPi * turnsPerSample)), ds(std::sin(kTwoPi * turnsPerSample)) {}
+    void Next() {
+        const double nc = c * dc - s * ds;
+        s = s * dc + c * ds;
+        c = nc;
+        if (++count == 4096) {
+            count = 0;
+            const double k = 1 / std::sqrt(c * c + s * s);
+            c *= k;
+            s *= k;
+        }
+    }
+};
 
 // Runs `f` over `buf` (a whole loop's filter first runs over the loop's last second, so its
 // state at the start is the one its end leaves).
@@ -406,7 +433,8 @@ void RunFilter(GlidingFilter& f, const Filter& spec, double pitch, bool whole, i
 // One note of a layer: `n` samples written to `out`. `whole`: the note is the whole loop
 // (no attack or release; rates in whole cycles of `loopSeconds`; filters warmed on its end).
 void RenderNote(const Layer& L, const Hit& hit, int sampleRate, size_t n, bool whole, double loopSeconds,
-                std::uint32_t seed, std::vector<double>& buf, std::vector<double>& bands, std::vector<float>& out) {
+                std::uint32_t seed, std::vector<double>& buf, std::vector<double>& bands, std::vector<double>& rate,
+                std::vector<float>& out) {
     buf.assign(n, 0.0);
     out.resize(n);
     const double sr = sampleRate;
@@ -421,25 +449,30 @@ void RenderNote(const Layer& L, const Hit& hit, int sampleRate, size_t n, bool w
         for (size_t i = 0; i < n; ++i)
             if (Unit(seed, std::uint32_t(i)) < chance) buf[i] = Unit(seed ^ 0x5bd1e995u, std::uint32_t(i)) * 2 - 1;
     } else {
-        // The pitch glide: a per-sample factor over `glideN` samples; vibrato is linear in
-        // frequency, so the mean pitch stays.
+        // Each sample's rate: the pitch glide (a per-sample factor over `glideN` samples) and
+        // the vibrato, linear in frequency so the mean pitch stays.
         const size_t glideN = L.glide > 0 ? size_t(std::llround(L.glide * sr)) : n;
         const double glideStep = L.to > 0 && glideN > 0 ? std::pow(double(L.to) / L.freq, 1.0 / double(glideN)) : 1;
         const double vibRate = snap(L.vibratoRate), vibDepth = std::exp2(L.vibratoDepth / 12.0) - 1;
+        rate.resize(n);
+        double glide = 1 / sr;
+        Phasor vib(vibRate / sr);
+        for (size_t i = 0; i < n; ++i) {
+            rate[i] = vibRate > 0 ? glide * (1 + vibDepth * vib.s) : glide;
+            vib.Next();
+            if (i < glideN) glide *= glideStep;
+        }
         const double voiceScale = 1.0 / double(L.chord.size());
         for (size_t v = 0; v < L.chord.size(); ++v) {
             const double hz = snap(L.freq * pitch * L.chord[v]);
             // Chord voices start spread in phase (the first at 0), so they do not all peak at once.
-            double phase = v == 0 ? 0 : Unit(seed, 0xC0FFEEu + std::uint32_t(v));
-            double glide = 1;
-            for (size_t i = 0; i < n; ++i) {
-                double vib = 1;
-                if (vibRate > 0) vib = 1 + vibDepth * SinTurns(vibRate * double(i) / sr);
-                const double dt = std::min(0.5, hz * glide * vib / sr);
-                buf[i] += voiceScale * Wave(L.source, phase, dt, L.duty);
-                phase += dt;
-                if (phase >= 1) phase -= 1;
-                if (i < glideN) glide *= glideStep;
+            const double phase = v == 0 ? 0 : Unit(seed, 0xC0FFEEu + std::uint32_t(v));
+            switch (L.source) {
+                case Source::Sine: Voice<Source::Sine>(buf, rate, hz, phase, L.duty, voiceScale); break;
+                case Source::Saw: Voice<Source::Saw>(buf, rate, hz, phase, L.duty, voiceScale); break;
+                case Source::Square: Voice<Source::Square>(buf, rate, hz, phase, L.duty, voiceScale); break;
+                case Source::Triangle: Voice<Source::Triangle>(buf, rate, hz, phase, L.duty, voiceScale); break;
+                default: break;
             }
         }
     }
@@ -461,13 +494,14 @@ void RenderNote(const Layer& L, const Hit& hit, int sampleRate, size_t n, bool w
     const double drive = L.drive, driveNorm = drive > 0 ? 1.0 / std::tanh(drive) : 1;
     const double gain = double(L.gain) * hit.gain;
     double decay = 1;
-    for (size_t i = 0; i < n; ++i) {
+    Phasor trem(tremRate / sr);
+    for (size_t i = 0; i < n; ++i, trem.Next()) {
         double env = 1;
         if (attackN > 0 && double(i) < attackN) env = double(i) / attackN;
         else if (L.env.decay > 0) decay *= decayStep;
         env *= sustain + (1 - sustain) * decay;
         if (releaseN > 0 && double(n - i) <= releaseN) env *= double(n - 1 - i) / releaseN;
-        if (tremDepth > 0) env *= 1 - tremDepth * (0.5 - 0.5 * SinTurns(tremRate * double(i) / sr + 0.25));
+        if (tremDepth > 0) env *= 1 - tremDepth * (0.5 - 0.5 * trem.c);
         double s = buf[i];
         if (drive > 0) s = std::tanh(drive * s) * driveNorm;
         out[i] = float(s * env * gain);
@@ -557,7 +591,7 @@ std::vector<float> Render(const Patch& p, double seconds, int sampleRate, std::u
     const double loopSeconds = double(n) / sr;
     std::vector<double> mix(n, 0.0);
     std::vector<float> note;
-    std::vector<double> work, bands;
+    std::vector<double> work, bands, rate;
     for (size_t li = 0; li < p.layers.size(); ++li) {
         const Layer& L = p.layers[li];
         const std::uint32_t layerSeed = Mix(seed, std::uint32_t(li) + 1);
@@ -578,7 +612,7 @@ std::vector<float> Render(const Patch& p, double seconds, int sampleRate, std::u
                 const std::uint32_t noteSeed = Mix(layerSeed, ++k);
                 const size_t onset = size_t(std::llround((double(L.start) + h.at) * sr));
                 if (!p.loop && onset >= n) continue;
-                RenderNote(L, h, sampleRate, noteN, whole, loopSeconds, noteSeed, work, bands, note);
+                RenderNote(L, h, sampleRate, noteN, whole, loopSeconds, noteSeed, work, bands, rate, note);
                 if (p.loop) {
                     size_t at = onset % n;
                     for (size_t i = 0; i < noteN; ++i) {
