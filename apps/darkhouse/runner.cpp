@@ -441,8 +441,8 @@ private:
         return Checked(failure);
     }
 
-    // The world point a look step aims at: the object's collider centre when it has one (where
-    // the crosshair finds the prop), its position otherwise.
+    // The world point a look step aims at: the centre of the object's collider, or of the first
+    // one among its children (where the crosshair finds the prop), its position otherwise.
     bool LookPoint(const json& at, engine::Vec3& point, std::string& why) {
         if (at.is_array()) {
             point = {at[0].get<float>(), at[1].get<float>(), at[2].get<float>()};
@@ -451,7 +451,9 @@ private:
         engine::GameObject* go = Target(at, why);
         if (!go) return false;
         point = go->transform().position();
-        if (auto* c = go->GetComponent<engine::Collider>()) point = go->transform().TransformPoint(c->shapeDesc().center);
+        engine::Collider* c = go->GetComponent<engine::Collider>();
+        if (!c) c = go->GetComponentInChildren<engine::Collider>();
+        if (c) point = c->transform().TransformPoint(c->shapeDesc().center);
         return true;
     }
 
