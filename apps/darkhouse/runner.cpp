@@ -283,10 +283,11 @@ private:
             // Log lines count from the start of the step.
             const size_t from = W().log().entries().size();
             const long long limit = FramesFor(s["timeout"].get<double>(), frameTime_);
-            std::string failure = Check(s["until"], from);
+            const char* since = "since the step began";
+            std::string failure = Check(s["until"], from, since);
             for (long long i = 0; i < limit && !failure.empty(); ++i) {
                 W().Step(frameTime_);
-                failure = Check(s["until"], from);
+                failure = Check(s["until"], from, since);
             }
             if (failure.empty()) return Checked("");
             return Checked("until: still " + failure + " after " + engine::FormatNumber(s["timeout"].get<double>()) + " s");
@@ -608,13 +609,13 @@ private:
     }
 
     // "" when the expectation holds, otherwise what was expected and what was found. Log
-    // expectations look at the lines from `logFrom` on.
-    std::string Check(const json& e, size_t logFrom) {
+    // expectations look at the lines from `logFrom` on (`since` says which, for messages).
+    std::string Check(const json& e, size_t logFrom, const char* since = "since the previous expect") {
         engine::World& w = W();
         std::string why;
         if (e.is_array()) {
             for (const auto& x : e)
-                if (std::string f = Check(x, logFrom); !f.empty()) return f;
+                if (std::string f = Check(x, logFrom, since); !f.empty()) return f;
             return "";
         }
         if (e.contains("log") || e.contains("noLog")) {
@@ -639,12 +640,12 @@ private:
             std::string bound = lo == hi ? std::to_string(lo) : hi < 0 ? "at least " + std::to_string(lo)
                                                                        : std::to_string(lo) + " to " + std::to_string(hi);
             if (!e.contains("count") && !e.contains("min") && !e.contains("max"))
-                return "expected a " + what + " since the previous expect, found none";
+                return "expected a " + what + " " + since + ", found none";
             std::string found = std::to_string(n);
             for (size_t k = 0; k < hits.size() && k < 3; ++k) found += (k ? ", " : ": ") + std::string("frame ") + std::to_string(hits[k]->frame);
             if (hits.size() > 3) found += ", ...";
             return "expected " + bound + " log line" + (lo == 1 && hi == 1 ? "" : "s") + about +
-                   " since the previous expect, found " + found;
+                   " " + since + ", found " + found;
         }
         if (e.contains("timeScale")) {
             const float ts = w.time().timeScale();
