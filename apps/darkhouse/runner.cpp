@@ -110,7 +110,13 @@ public:
         if (std::abs(fed_) < 1e-6f) return;
         const float moved = engine::math::DeltaAngle(before_, now);
         if (std::abs(moved) < 1e-4f) return;
-        const float g = moved / fed_;
+        float g = moved / fed_;
+        if (measured_) {
+            // A turn far from what the amounts did so far (a camera blend, a scripted turn)
+            // moves the estimate within a factor of 4 only.
+            const float mag = std::clamp(g * gain_ > 0 ? std::abs(g) : 0.0f, std::abs(gain_) / 4, std::abs(gain_) * 4);
+            g = gain_ < 0 ? -mag : mag;
+        }
         gain_ = measured_ ? 0.5f * (gain_ + g) : g;
         if (std::abs(gain_) < 1e-3f) gain_ = gain_ < 0 ? -1e-3f : 1e-3f;
         measured_ = true;

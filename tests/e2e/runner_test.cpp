@@ -1,6 +1,8 @@
 // Whole-program runs: the headless runner on fixture scenarios, and the scene checker.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -363,6 +365,16 @@ TEST(Runner, KeepGoingReportsEveryFailedCheckAndCountsThem) {
     EXPECT_EQ(stop.out.find("fail step 2"), std::string::npos) << stop.out;
     EXPECT_EQ(stop.out.find("done"), std::string::npos) << stop.out;
     EXPECT_NE(stop.out.find("0 passed, 1 failed\n"), std::string::npos) << stop.out;
+
+    // The program's flag: failures on stderr, the count last on stdout.
+    const fs::path o = dir.path() / "out", e = dir.path() / "err";
+    const std::string cmd = std::string("'") + DARKHOUSE_PROGRAM + "' run --keep-going '" + file.string() + "' >'" +
+                            o.string() + "' 2>'" + e.string() + "'";
+    const int status = std::system(cmd.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    const std::string progOut = coretest::ReadAll(o);
+    EXPECT_TRUE(progOut.size() > 20 && progOut.substr(progOut.size() - 20) == "\n2 passed, 2 failed\n") << progOut;
+    EXPECT_NE(coretest::ReadAll(e).find("fail step 2 (/steps/1)"), std::string::npos);
 }
 
 TEST(Runner, FailuresNameTheStepAsAReaderCountsIt) {

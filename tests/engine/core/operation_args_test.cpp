@@ -64,6 +64,23 @@ TEST_F(OperationArgs, WiredArgumentsReachTheCallAndAreWrittenBack) {
     EXPECT_EQ(written[3]["arg"], 7);
 }
 
+// A copy's wired arguments that name objects inside the copied tree name the copies.
+TEST_F(OperationArgs, InstantiateRemapsObjectArgumentsInsideTheCopy) {
+    Load(R"({"objects": [{"name": "T", "components": [{"type": "Fields", "onFire": [
+        {"target": {"ref": "T/M"}, "component": "Mixer", "op": "Mix", "args": [1, 0, "in", [0, 0, 0], [], {"ref": "T/M"}]},
+        {"target": {"ref": "T/M"}, "component": "Mixer", "op": "Mix", "args": [2, 0, "out", [0, 0, 0], [], {"ref": "B"}]}]}],
+      "children": [{"name": "M", "components": [{"type": "Mixer"}]}]}, {"name": "B"}]})");
+    GameObject* copy = world.Instantiate(Obj("T"));
+    ASSERT_NE(copy, nullptr);
+    copy->GetComponent<Fields>()->onFire.Invoke();
+    Mixer* m = copy->Find("M")->GetComponent<Mixer>();
+    ASSERT_EQ(m->calls.size(), 2u);
+    EXPECT_THAT(m->calls[0], HasSubstr(" in "));
+    EXPECT_EQ(std::get<Ref<Object>>(copy->GetComponent<Fields>()->onFire.calls[0].args[5]).get(), copy->Find("M"));
+    EXPECT_EQ(std::get<Ref<Object>>(copy->GetComponent<Fields>()->onFire.calls[1].args[5]).get(), &Obj("B"));
+    EXPECT_TRUE(Comp<Mixer>("T/M").calls.empty());
+}
+
 TEST_F(OperationArgs, ArgumentsThatDoNotFitAreLoadErrorsAtTheirPath) {
     const std::string mix = R"({"target": {"ref": "M"}, "component": "Mixer", "op": "Mix", )";
     struct Case {
