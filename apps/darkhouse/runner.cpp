@@ -283,10 +283,11 @@ private:
             // Log lines count from the start of the step.
             const size_t from = W().log().entries().size();
             const long long limit = FramesFor(s["timeout"].get<double>(), frameTime_);
-            std::string failure = Check(s["until"], from);
+            const char* since = "since the step began";
+            std::string failure = Check(s["until"], from, since);
             for (long long i = 0; i < limit && !failure.empty(); ++i) {
                 W().Step(frameTime_);
-                failure = Check(s["until"], from);
+                failure = Check(s["until"], from, since);
             }
             if (failure.empty()) return Checked("");
             return Checked("until: still " + failure + " after " + engine::FormatNumber(s["timeout"].get<double>()) + " s");
@@ -441,8 +442,8 @@ private:
         return Checked(failure);
     }
 
-    // The world point a look step aims at: the object's collider centre when it has one (where
-    // the crosshair finds the prop), its position otherwise.
+    // The world point a look step aims at: the centre of the object's collider, or of the first
+    // one among its children (where the crosshair finds the prop), its position otherwise.
     bool LookPoint(const json& at, engine::Vec3& point, std::string& why) {
         if (at.is_array()) {
             point = {at[0].get<float>(), at[1].get<float>(), at[2].get<float>()};
@@ -451,7 +452,9 @@ private:
         engine::GameObject* go = Target(at, why);
         if (!go) return false;
         point = go->transform().position();
-        if (auto* c = go->GetComponent<engine::Collider>()) point = go->transform().TransformPoint(c->shapeDesc().center);
+        engine::Collider* c = go->GetComponent<engine::Collider>();
+        if (!c) c = go->GetComponentInChildren<engine::Collider>();
+        if (c) point = c->transform().TransformPoint(c->shapeDesc().center);
         return true;
     }
 
@@ -606,13 +609,13 @@ private:
     }
 
     // "" when the expectation holds, otherwise what was expected and what was found. Log
-    // expectations look at the lines from `logFrom` on.
-    std::string Check(const json& e, size_t logFrom) {
+    // expectations look at the lines from `logFrom` on (`since` says which, for messages).
+    std::string Check(const json& e, size_t logFrom, const char* since = "since the previous expect") {
         engine::World& w = W();
         std::string why;
         if (e.is_array()) {
             for (const auto& x : e)
-                if (std::string f = Check(x, logFrom); !f.empty()) return f;
+                if (std::string f = Check(x, logFrom, since); !f.empty()) return f;
             return "";
         }
         if (e.contains("log") || e.contains("noLog")) {
@@ -637,12 +640,12 @@ private:
             std::string bound = lo == hi ? std::to_string(lo) : hi < 0 ? "at least " + std::to_string(lo)
                                                                        : std::to_string(lo) + " to " + std::to_string(hi);
             if (!e.contains("count") && !e.contains("min") && !e.contains("max"))
-                return "expected a " + what + " since the previous expect, found none";
+                return "expected a " + what + " " + since + ", found none";
             std::string found = std::to_string(n);
             for (size_t k = 0; k < hits.size() && k < 3; ++k) found += (k ? ", " : ": ") + std::string("frame ") + std::to_string(hits[k]->frame);
             if (hits.size() > 3) found += ", ...";
             return "expected " + bound + " log line" + (lo == 1 && hi == 1 ? "" : "s") + about +
-                   " since the previous expect, found " + found;
+                   " " + since + ", found " + found;
         }
         if (e.contains("timeScale")) {
             const float ts = w.time().timeScale();

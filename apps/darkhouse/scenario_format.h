@@ -40,7 +40,8 @@
 //       no closer for 3 s (against a wall).
 //   {"look": {"at": PATH or [x, y, z]}, "timeout": s}
 //       turns the view with "Mouse X" and "Mouse Y" until the main camera looks at the point, or
-//       the object's collider centre (its position when it has none). Inside "look":
+//       the centre of the object's collider (or of the first among its children; its position
+//       when it has none). Inside "look":
 //       "tolerance" (degrees, default 1.5). Fails at "timeout" (default 5 s).
 //   Walk and look release every other input while they run and feed only the player's axes,
 //   learning how far an amount turns the view from what it did (look sensitivity, camera turn

@@ -328,7 +328,7 @@ TEST(Runner, ExpectationsCompareWithinTolerancesBoundsAndCounts) {
         {R"({"until": {"target": "Lamps/L0", "activeSelf": true}, "timeout": 0.1})", 1,
          "fail step 1 (/steps/0): until: still expected \"Lamps/L0\" activeSelf true, found false after 0.1 s"},
         {R"({"until": [{"timeScale": 1}, {"log": "never"}], "timeout": 0.05})", 1,
-         "until: still expected a log line containing \"never\" since the previous expect, found none after 0.05 s"},
+         "until: still expected a log line containing \"never\" since the step began, found none after 0.05 s"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.steps);
