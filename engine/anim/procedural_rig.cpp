@@ -34,9 +34,9 @@ Key Hunched(float t) {
     Key k;
     k.t = t;
     k.turn[kSpine] = {8, 0, 0};
-    k.turn[kChest] = {10, 0, 0};
-    k.turn[kNeck] = {8, 0, 0};
-    k.turn[kHead] = {12, 0, 0};
+    k.turn[kChest] = {12, 0, 0};
+    k.turn[kNeck] = {-6, 0, 0};  // the head stays upright on the bent back: her hair hangs over her face
+    k.turn[kHead] = {-8, 0, 0};
     k.turn[kUpperArmL] = {-12, 0, -6};
     k.turn[kUpperArmR] = {-12, 0, 6};
     k.turn[kLowerArmL] = {-15, 0, 0};
@@ -61,13 +61,13 @@ std::vector<Key> IdleAttack() {
     Key a = Hunched(0);
     Arms(a, {-30, 0, -10}, -25, {-34, 0, 10}, -28);
     a.turn[kChest] = {14, 0, -3};
-    a.turn[kHead] = {15, -8, 6};
+    a.turn[kHead] = {-4, -8, 10};
     Key b = Hunched(0.5f);
     b.root = {0, -0.02f, 0};
     Arms(b, {-45, 0, -14}, -35, {-42, 0, 14}, -38);
     b.turn[kSpine] = {10, 0, 0};
     b.turn[kChest] = {18, 0, 3};
-    b.turn[kHead] = {22, 10, -8};
+    b.turn[kHead] = {2, 10, -12};
     return {a, b, At(a, 1)};
 }
 
@@ -80,7 +80,7 @@ std::vector<Key> Walk() {
         k.turn[kThighL] = {side > 0 ? -24.0f : 18.0f, 0, 0};
         k.turn[kThighR] = {side > 0 ? 18.0f : -24.0f, 0, 0};
         Arms(k, {side > 0 ? -4.0f : -30.0f, 0, -8}, -18, {side > 0 ? -30.0f : -4.0f, 0, 8}, -18);
-        k.turn[kHead] = {14, -4 * side, 6 * side};
+        k.turn[kHead] = {-6, -4 * side, 6 * side};
         return k;
     };
     auto passing = [](float t) {
@@ -109,16 +109,16 @@ std::vector<Key> Kill() {
     lunge.turn[kHips] = {12, 0, 0};
     lunge.turn[kSpine] = {14, 0, 0};
     lunge.turn[kChest] = {22, 0, 0};
-    lunge.turn[kHead] = {8, 0, 0};
-    lunge.turn[kThighL] = {-35, 0, 0};
-    lunge.turn[kThighR] = {25, 0, 0};
+    lunge.turn[kHead] = {-2, 0, 0};
+    lunge.turn[kThighL] = {-26, 0, 0};
+    lunge.turn[kThighR] = {18, 0, 0};
     Arms(lunge, {-100, 0, -6}, -10, {-100, 0, 6}, -10);
     Key grip = lunge;
     grip.t = 1;
     grip.root = {0, -0.12f, 0.4f};
     grip.turn[kHips] = {15, 0, 0};
     grip.turn[kChest] = {26, 0, 0};
-    grip.turn[kHead] = {20, 0, 12};
+    grip.turn[kHead] = {5, 0, 14};
     Arms(grip, {-88, 0, -2}, -35, {-88, 0, 2}, -35);
     return {start, rear, lunge, grip};
 }
@@ -133,7 +133,7 @@ std::vector<Key> Dead() {
     buckle.turn[kSpine] = {25, 0, 0};
     buckle.turn[kChest] = {20, 0, 0};
     buckle.turn[kNeck] = {20, 0, 0};
-    buckle.turn[kHead] = {35, 0, 10};
+    buckle.turn[kHead] = {15, 0, 10};
     Arms(buckle, {-5, 0, -12}, -10, {-5, 0, 12}, -10);
     Key down;
     down.t = 0.6f;

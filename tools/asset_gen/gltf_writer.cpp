@@ -1,5 +1,7 @@
 #include "gltf_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -60,9 +62,10 @@ struct Buffer {
 
 std::string GltfText(const std::string& name, const Geo& mesh, const std::vector<JointSpec>& joints) {
     // Into glTF's right-handed space: z mirrored, so each triangle's corner order is reversed.
-    using Key = std::tuple<float, float, float, float, float, float, unsigned, unsigned, unsigned, unsigned, float, float, float, float>;
+    using Key = std::tuple<float, float, float, float, float, float, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned>;
     std::map<Key, std::uint32_t> seen;
-    std::vector<float> pos, nor, weights;
+    std::vector<float> pos, nor;
+    std::vector<std::uint8_t> weights;
     std::vector<std::uint8_t> jointIds;
     std::vector<std::uint32_t> remap(mesh.pos.size());
     const bool skinned = !joints.empty();
@@ -71,11 +74,13 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
         const vec3 n(Round(mesh.nor[i].x, 1e-4f), Round(mesh.nor[i].y, 1e-4f), Round(-mesh.nor[i].z, 1e-4f));
         Skin s;
         if (skinned && i < mesh.skin.size()) s = mesh.skin[i];
-        vec4 w = s.weights / (s.weights.x + s.weights.y + s.weights.z + s.weights.w);
-        for (int k = 0; k < 4; ++k) w[k] = Round(w[k], 1e-3f);
-        w.x = Round(1.0f - w.y - w.z - w.w, 1e-3f);
-        if (!skinned) w = vec4(0), s.joints = {0, 0, 0, 0};
-        const Key key{p.x, p.y, p.z, n.x, n.y, n.z, s.joints[0], s.joints[1], s.joints[2], s.joints[3], w.x, w.y, w.z, w.w};
+        // Weights as normalized bytes that add up to exactly 255.
+        const vec4 wf = s.weights / (s.weights.x + s.weights.y + s.weights.z + s.weights.w);
+        std::array<unsigned, 4> w{};
+        for (int k = 1; k < 4; ++k) w[size_t(k)] = unsigned(std::lround(wf[k] * 255.0f));
+        w[0] = 255 - std::min(255u, w[1] + w[2] + w[3]);
+        if (!skinned) w = {0, 0, 0, 0}, s.joints = {0, 0, 0, 0};
+        const Key key{p.x, p.y, p.z, n.x, n.y, n.z, s.joints[0], s.joints[1], s.joints[2], s.joints[3], w[0], w[1], w[2], w[3]};
         auto it = seen.find(key);
         if (it != seen.end()) {
             remap[i] = it->second;
@@ -88,7 +93,7 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
         nor.insert(nor.end(), {n.x, n.y, n.z});
         if (skinned) {
             jointIds.insert(jointIds.end(), s.joints.begin(), s.joints.end());
-            weights.insert(weights.end(), {w.x, w.y, w.z, w.w});
+            for (unsigned v : w) weights.push_back(std::uint8_t(v));
         }
     }
     const size_t count = pos.size() / 3;
@@ -116,7 +121,8 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
     json attributes = {{"POSITION", aPos}, {"NORMAL", aNor}};
     if (skinned) {
         attributes["JOINTS_0"] = accessor(buf.view(jointIds, 34962), 5121, count, "VEC4");
-        attributes["WEIGHTS_0"] = accessor(buf.view(weights, 34962), 5126, count, "VEC4");
+        attributes["WEIGHTS_0"] = accessor(buf.view(weights, 34962), 5121, count, "VEC4");
+        accessors.back()["normalized"] = true;
     }
     const int aIdx = accessor(buf.view(idx, 34963), 5123, idx.size(), "SCALAR");
 

@@ -11,7 +11,9 @@ namespace asset_gen {
 namespace {
 
 Geo B(float x0, float y0, float z0, float x1, float y1, float z1) { return Box(vec3(x0, y0, z0), vec3(x1, y1, z1)); }
+// Bevelled box; chamfers under 6 mm would not show at room distance, so those stay plain boxes.
 Geo BV(float x0, float y0, float z0, float x1, float y1, float z1, float b) {
+    if (b < 0.006f) return B(x0, y0, z0, x1, y1, z1);
     return Bevel(vec3(x0, y0, z0), vec3(x1, y1, z1), b);
 }
 // A round rod (n-sided) of radius r from a to b.
