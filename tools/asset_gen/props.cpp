@@ -248,11 +248,11 @@ Geo Stool() {
     Geo g;
     g.add(Cyl(.18f, .2f, .44f, .5f, 12));
     for (int k = 0; k < 4; ++k) {
-        const float a = glm::radians(45.0f + 90.0f * float(k));
-        const vec3 top(.12f * std::cos(a), .44f, .12f * std::sin(a)), foot(.17f * std::cos(a), 0, .17f * std::sin(a));
+        const float a = (45.0f + 90.0f * float(k)) * 0.01745329252f;
+        const vec3 top(.12f * Cos(a), .44f, .12f * Sin(a)), foot(.17f * Cos(a), 0, .17f * Sin(a));
         g.add(Rod(foot, top, .03f));
-        const float b = glm::radians(45.0f + 90.0f * float(k + 1));
-        g.add(Rod(vec3(.148f * std::cos(a), .2f, .148f * std::sin(a)), vec3(.148f * std::cos(b), .2f, .148f * std::sin(b)), .018f));
+        const float b = (45.0f + 90.0f * float(k + 1)) * 0.01745329252f;
+        g.add(Rod(vec3(.148f * Cos(a), .2f, .148f * Sin(a)), vec3(.148f * Cos(b), .2f, .148f * Sin(b)), .018f));
     }
     return g;
 }
@@ -437,7 +437,7 @@ Geo Phone() {
     g.add(Hexa({vec3(-.1f, 0, -.1f), vec3(.1f, 0, -.1f), vec3(.08f, .05f, -.08f), vec3(-.08f, .05f, -.08f),
                 vec3(-.1f, 0, .1f), vec3(.1f, 0, .1f), vec3(.08f, .075f, .09f), vec3(-.08f, .075f, .09f)}));
     // The dial on the sloped front.
-    const float slope = glm::degrees(std::atan2(.025f, .17f));
+    const float slope = Atan2(.025f, .17f) * 57.29577951f;
     g.add(Cyl(.045f, .042f, 0, .008f, 12), T(vec3(0, .052f, -.02f)) * Rx(-slope));
     g.add(BV(-.1f, .075f, .02f, .1f, .09f, .06f, .005f));
     Geo end = BV(.055f, .07f, -.005f, .1f, .1f, .085f, .012f);
@@ -500,8 +500,8 @@ Geo Crowbar() {
     // The hooked end rises and splits into a claw.
     vec3 prev(0, .011f, .24f);
     for (int i = 1; i <= 4; ++i) {
-        const float a = glm::radians(45.0f * float(i));
-        const vec3 p(0, .011f + .016f * (1 - std::cos(a)), .24f + .02f * std::sin(a) * 1.2f);
+        const float a = 45.0f * float(i) * 0.01745329252f;
+        const vec3 p(0, .011f + .016f * (1 - Cos(a)), .24f + .02f * Sin(a) * 1.2f);
         g.add(Tube(prev, p, .011f));
         prev = p;
     }

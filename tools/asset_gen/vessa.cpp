@@ -71,14 +71,14 @@ Geo Limb(int bone, vec3 end, float r0, float r1, float blend) {
 
 // Deterministic raggedness: a jagged offset by the angle around the body.
 float Jag(float angle, float amount) {
-    const float s = std::sin(angle * 3.0f + 0.7f) * 0.6f + std::sin(angle * 7.0f + 1.3f) * 0.4f;
+    const float s = Sin(angle * 3.0f + 0.7f) * 0.6f + Sin(angle * 7.0f + 1.3f) * 0.4f;
     return amount * (0.5f + 0.5f * s);
 }
 
 // Lowers the vertices at height `y` by a jagged amount (a torn hem, hair ends).
 void Tear(Geo& g, float y, vec3 centre, float amount) {
     for (vec3& p : g.pos)
-        if (std::abs(p.y - y) < 1e-5f) p.y -= Jag(std::atan2(p.z - centre.z, p.x - centre.x), amount);
+        if (std::abs(p.y - y) < 1e-5f) p.y -= Jag(Atan2(p.z - centre.z, p.x - centre.x), amount);
     // Flat faces (each triangle has its own corners): normals follow the new shape.
     for (size_t t = 0; t + 2 < g.idx.size(); t += 3) {
         const vec3 a = g.pos[g.idx[t]], b = g.pos[g.idx[t + 1]], c = g.pos[g.idx[t + 2]];
