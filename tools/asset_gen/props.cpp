@@ -302,10 +302,12 @@ Geo Cupboard() {
     return g;
 }
 
+// Alike on both faces, so the right-hand door is this one turned 180 degrees about y.
 Geo CupboardDoor() {
     Geo g;
     g.add(BV(0, 0, -.01f, .5f, 1.8f, .01f, .004f));
-    for (float y0 : {.1f, .95f}) g.add(BV(.07f, y0, -.012f, .43f, y0 + .75f, -.01f, .003f));
+    for (float y0 : {.1f, .95f})
+        for (float z : {-.012f, .01f}) g.add(BV(.07f, y0, z, .43f, y0 + .75f, z + .002f, .003f));
     for (float z : {-.015f, .01f}) g.add(BV(.44f, .95f, z, .47f, 1.0f, z + .005f, .002f));
     return g;
 }
@@ -613,6 +615,7 @@ void Fit(const std::string& name, Geo& g, vec3 size, Origin origin) {
     if (origin == Origin::Top) anchor.y = hi.y;
     if (origin == Origin::Back) anchor.z = hi.z;
     if (origin == Origin::Hinge) anchor = vec3(lo.x, lo.y, c.z);
+    if (origin == Origin::HingeRight) anchor = vec3(hi.x, lo.y, c.z);
     const vec3 scale = size / have;
     g.transform(S(scale) * T(-anchor));
 }
@@ -663,7 +666,7 @@ std::vector<Asset> Props() {
         {"screwdriver", {.03f, .03f, .2f}, O::Bottom, Screwdriver},
         {"crowbar", {.05f, .05f, .6f}, O::Bottom, Crowbar},
         {"safe_body", {.6f, .7f, .5f}, O::Bottom, SafeBody},
-        {"safe_door", {.5f, .6f, .04f}, O::Hinge, SafeDoor},
+        {"safe_door", {.5f, .6f, .04f}, O::HingeRight, SafeDoor},
         {"safe_dial", {.12f, .12f, .03f}, O::Centre, SafeDial},
         {"gun", {.04f, .14f, .22f}, O::Custom, Gun},
         {"board", {.9f, .6f, .03f}, O::Centre, Board},

@@ -15,7 +15,7 @@ using engine::Mesh;
 using engine::Vec3;
 
 // Where the origin sits in the mesh's box.
-enum class At { Bottom, Centre, Top, Back, Hinge, Pivot, Grip };
+enum class At { Bottom, Centre, Top, Back, Hinge, HingeRight, Pivot, Grip };
 
 struct Spec {
     const char* name;
@@ -42,7 +42,7 @@ const Spec kMeshes[] = {
     {"fuse_box", {.5f, .6f, .15f}, At::Back},          {"fuse_lever", {.05f, .2f, .05f}, At::Pivot},
     {"switch", {.08f, .12f, .02f}, At::Back},          {"holy_sign", {.3f, .4f, .03f}, At::Centre},
     {"screwdriver", {.03f, .03f, .2f}, At::Bottom},    {"crowbar", {.05f, .05f, .6f}, At::Bottom},
-    {"safe_body", {.6f, .7f, .5f}, At::Bottom},        {"safe_door", {.5f, .6f, .04f}, At::Hinge},
+    {"safe_body", {.6f, .7f, .5f}, At::Bottom},        {"safe_door", {.5f, .6f, .04f}, At::HingeRight},
     {"safe_dial", {.12f, .12f, .03f}, At::Centre},     {"gun", {.04f, .14f, .22f}, At::Grip},
     {"board", {.9f, .6f, .03f}, At::Centre},           {"candle", {.04f, .15f, .04f}, At::Bottom},
     {"lamp_shade", {.35f, .25f, .35f}, At::Top},       {"vessa", {.6f, 1.7f, .5f}, At::Bottom},
@@ -66,6 +66,7 @@ Bounds Expected(const Spec& s) {
         case At::Top: return {{-h.x, -s.size.y, -h.z}, {h.x, 0, h.z}};
         case At::Back: return {{-h.x, -h.y, -s.size.z}, {h.x, h.y, 0}};
         case At::Hinge: return {{0, 0, -h.z}, {s.size.x, s.size.y, h.z}};
+        case At::HingeRight: return {{-s.size.x, 0, -h.z}, {0, s.size.y, h.z}};
         default: return {};  // checked by size only
     }
 }
@@ -87,7 +88,13 @@ TEST(MeshAssets, EveryCatalogueMeshLoadsWithItsSizeAndOrigin) {
             EXPECT_NEAR(b.min[k], want.min[k], 0.1f * s.size[k]) << "min, axis " << k;
             EXPECT_NEAR(b.max[k], want.max[k], 0.1f * s.size[k]) << "max, axis " << k;
         }
-        // Well formed after the loader's mirroring: triangles face the way their normals do.
+        // Well formed after the loader's mirroring: triangles face the way their normals do,
+        // and outwards (closed parts enclose a positive volume).
+        double volume = 0;
+        for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3)
+            volume += glm::dot(mesh->vertices[mesh->indices[t]],
+                               glm::cross(mesh->vertices[mesh->indices[t + 1]], mesh->vertices[mesh->indices[t + 2]])) / 6.0;
+        EXPECT_GT(volume, 0.01 * s.size.x * s.size.y * s.size.z);
         size_t inward = 0;
         for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
             const auto i = mesh->indices[t], j = mesh->indices[t + 1], l = mesh->indices[t + 2];
