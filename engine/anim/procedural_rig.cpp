@@ -16,11 +16,18 @@ namespace {
 
 // A key pose: where the hips moved, and each bone's turn from its rest pose (Euler degrees, as
 // math::Euler) about its joint; the hips' turn turns the whole body.
-struct Key {
+struct Key : ProceduralRig::Turns {
     float t = 0;
-    Vec3 root{0};
-    std::array<Vec3, kVessaBones> turn{};
 };
+
+constexpr float kEaseIn = 0.2f;  // normalized time over which a new state eases in
+
+ProceduralRig::Turns Mix(const ProceduralRig::Turns& a, const ProceduralRig::Turns& b, float u) {
+    ProceduralRig::Turns m;
+    m.root = glm::mix(a.root, b.root, u);
+    for (size_t j = 0; j < m.turn.size(); ++j) m.turn[j] = glm::mix(a.turn[j], b.turn[j], u);
+    return m;
+}
 
 struct Clip {
     const char* state;
@@ -177,15 +184,29 @@ Key Sample(const Clip& clip, float normalizedTime) {
     float u = b.t > a.t ? std::clamp((t - a.t) / (b.t - a.t), 0.0f, 1.0f) : 1.0f;
     u = u * u * (3 - 2 * u);
     Key k;
+    static_cast<ProceduralRig::Turns&>(k) = Mix(a, b, u);
     k.t = t;
-    k.root = glm::mix(a.root, b.root, u);
-    for (size_t j = 0; j < k.turn.size(); ++j) k.turn[j] = glm::mix(a.turn[j], b.turn[j], u);
     return k;
 }
 
 Vec3 RestHead(int bone) {
     const float* h = kVessaSkeleton[size_t(bone)].head;
     return Vec3(h[0], h[1], h[2]);
+}
+
+void Skin(const ProceduralRig::Turns& k, std::vector<Mat4>& bones) {
+    std::array<Mat4, kVessaBones> global;
+    bones.resize(kVessaBones);
+    // Parents come before their children in the skeleton's list.
+    for (int b = 0; b < kVessaBones; ++b) {
+        const int parent = kVessaSkeleton[size_t(b)].parent;
+        const Vec3 head = RestHead(b);
+        Mat4 local = glm::translate(Mat4(1), head - (parent >= 0 ? RestHead(parent) : Vec3(0))) *
+                     glm::mat4_cast(math::Euler(k.turn[size_t(b)]));
+        if (parent < 0) local = glm::translate(Mat4(1), k.root) * local;
+        global[size_t(b)] = parent >= 0 ? global[size_t(parent)] * local : local;
+        bones[size_t(b)] = global[size_t(b)] * glm::translate(Mat4(1), -head);
+    }
 }
 
 }  // namespace
@@ -200,19 +221,7 @@ bool ProceduralRig::Pose(const std::string& state, float normalizedTime, std::ve
     bones.clear();
     const Clip* clip = FindClip(state);
     if (!clip) return false;
-    const Key k = Sample(*clip, normalizedTime);
-    std::array<Mat4, kVessaBones> global;
-    bones.resize(kVessaBones);
-    // Parents come before their children in the skeleton's list.
-    for (int b = 0; b < kVessaBones; ++b) {
-        const int parent = kVessaSkeleton[size_t(b)].parent;
-        const Vec3 head = RestHead(b);
-        Mat4 local = glm::translate(Mat4(1), head - (parent >= 0 ? RestHead(parent) : Vec3(0))) *
-                     glm::mat4_cast(math::Euler(k.turn[size_t(b)]));
-        if (parent < 0) local = glm::translate(Mat4(1), k.root) * local;
-        global[size_t(b)] = parent >= 0 ? global[size_t(parent)] * local : local;
-        bones[size_t(b)] = global[size_t(b)] * glm::translate(Mat4(1), -head);
-    }
+    Skin(Sample(*clip, normalizedTime), bones);
     return true;
 }
 
@@ -233,13 +242,27 @@ void ProceduralRig::WritePose(SkinnedMeshRenderer& target) {
     const std::string state = a ? a->currentState() : std::string();
     const float time = a ? a->normalizedTime() : 0.0f;
     if (state == posedState_ && time == posedTime_ && &target == renderer.get()) return;
+    // A state entered near its start eases in from what was shown; one entered later (or the
+    // first pose) shows at once.
+    if (state != posedState_) eased_ = !posedState_.empty() && time < kEaseIn, from_ = shown_;
     posedState_ = state;
     posedTime_ = time;
-    if (!Pose(state, time, target.boneMatrices) && !state.empty() &&
-        std::find(warned_.begin(), warned_.end(), state) == warned_.end()) {
+    const Clip* clip = FindClip(state);
+    Turns pose;  // rest
+    if (clip) pose = Sample(*clip, time);
+    else if (!state.empty() && std::find(warned_.begin(), warned_.end(), state) == warned_.end()) {
         warned_.push_back(state);
         world().log().Warning("ProceduralRig on " + gameObject().path() + ": no clip for state \"" + state + "\"; rest pose");
     }
+    if (eased_ && time < kEaseIn && time >= 0) {
+        const float u = time / kEaseIn;
+        pose = Mix(from_, pose, u * u * (3 - 2 * u));
+    } else {
+        eased_ = false;
+    }
+    shown_ = pose;
+    if (!clip && !eased_) target.boneMatrices.clear();
+    else Skin(pose, target.boneMatrices);
 }
 
 }  // namespace engine

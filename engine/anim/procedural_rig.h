@@ -3,17 +3,20 @@
 // animator state with a clip here ("IdleAttack", "Walk", "Kill", "Dead") has its key poses in
 // code, played by the state's normalized time. IdleAttack and Walk loop; Kill and Dead play
 // once and hold their last pose (Dead lies on the floor from normalized time 0.6 on). Other
-// states show the rest pose.
+// states show the rest pose. Entering a state at its start eases from the pose shown last over
+// its first fifth.
 //
 // Nothing runs per frame: the renderer asks for the pose when it is drawn or baked
 // (SkinnedMeshRenderer::BakeMesh), so headless runs pay only for the bakes they make.
 //
 //   { "type": "ProceduralRig" }    next to the Animator and the SkinnedMeshRenderer, or
 //   { "type": "ProceduralRig", "animator": "Vessa", "renderer": "Vessa/Body" }
+#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/anim/animator.h"
+#include "engine/anim/vessa_skeleton.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/render/skinned_mesh_renderer.h"
@@ -39,7 +42,16 @@ public:
     static bool Pose(const std::string& state, float normalizedTime, std::vector<Mat4>& bones);
     static bool HasClip(const std::string& state);
 
+    // A pose as the clips hold it: where the hips moved, and each bone's turn (Euler degrees).
+    struct Turns {
+        Vec3 root{0};
+        std::array<Vec3, kVessaBones> turn{};
+    };
+
 private:
+    Turns shown_;  // the pose written last
+    Turns from_;   // the pose a state change eases from
+    bool eased_ = false;
     std::string posedState_;
     float posedTime_ = -1;
     std::vector<std::string> warned_;

@@ -143,13 +143,36 @@ TEST_F(Rig, StatesWithoutAClipAndMissingPartsShowTheRestPose) {
     world.DestroyImmediate(animator);
     Mesh m;
     ASSERT_TRUE(skin->BakeMesh(m));
-    EXPECT_EQ(m.vertices, rest.vertices);
+    EXPECT_LT(MaxDistance(m, rest), 1e-5f);
 
     // A destroyed rig leaves the last pose, and the renderer goes on baking.
     rig->WritePose(*skin);
     world.DestroyImmediate(rig);
     EXPECT_EQ(skin->poseSource(), nullptr);
     ASSERT_TRUE(skin->BakeMesh(m));
+}
+
+TEST_F(Rig, AStateEnteredAtItsStartEasesInFromThePoseShown) {
+    const Mesh walking = Baked("Walk", 0.5f);
+    EXPECT_LT(MaxDistance(Baked("Kill", 0), walking), 1e-5f);  // no jump on the switch
+    const Mesh easing = Baked("Kill", 0.1f);
+    std::vector<Mat4> own;
+    ProceduralRig::Pose("Kill", 0.1f, own);
+    skin->boneMatrices = own;
+    skin->SetPoseSource(nullptr);
+    Mesh unblended;
+    skin->BakeMesh(unblended);
+    skin->SetPoseSource(rig);
+    EXPECT_GT(MaxDistance(easing, unblended), 0.05f);
+    EXPECT_GT(MaxDistance(easing, walking), 0.05f);
+    // Past the ease, and for a state entered part-way, the clip's own pose.
+    std::vector<Mat4> later;
+    ProceduralRig::Pose("Kill", 0.3f, later);
+    Baked("Kill", 0.3f);
+    EXPECT_EQ(skin->boneMatrices, later);
+    ProceduralRig::Pose("Dead", 0.5f, later);
+    Baked("Dead", 0.5f);
+    EXPECT_EQ(skin->boneMatrices, later);
 }
 
 TEST_F(Rig, NothingIsPosedUntilTheMeshIsBaked) {
