@@ -281,11 +281,11 @@ Geo Wheelchair() {
 Geo Wheel() {
     Geo g;
     const std::vector<vec2> tyre{{.262f, -.018f}, {.288f, -.025f}, {.3f, 0}, {.288f, .025f}, {.262f, .018f}};
-    g.add(Lathe(tyre, 24, true, true), Rz(90));
+    g.add(Lathe(tyre, 16, true, true), Rz(90));
     g.add(Cyl(.04f, .04f, -.025f, .025f, 8), Rz(90));
     for (int k = 0; k < 3; ++k) g.add(B(-.004f, -.265f, -.006f, .004f, .265f, .006f), Rx(60.0f * float(k) + 15));
     const std::vector<vec2> rim{{.25f, -.012f}, {.265f, -.012f}, {.265f, .012f}, {.25f, .012f}};
-    g.add(Lathe(rim, 24, false, true), Rz(90));
+    g.add(Lathe(rim, 16, false, true), Rz(90));
     return g;
 }
 
