@@ -15,8 +15,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-float Round(float v, float step) {
-    const float r = std::round(v / step) * step;
+// The float nearest to `v` rounded to 1 / `per` (0.3f for 0.29999998f).
+float Round(float v, double per) {
+    const float r = float(std::round(double(v) * per) / per);
     return r == 0 ? 0.0f : r;  // no negative zeros
 }
 
@@ -70,8 +71,8 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
     std::vector<std::uint32_t> remap(mesh.pos.size());
     const bool skinned = !joints.empty();
     for (size_t i = 0; i < mesh.pos.size(); ++i) {
-        const vec3 p(Round(mesh.pos[i].x, 1e-4f), Round(mesh.pos[i].y, 1e-4f), Round(-mesh.pos[i].z, 1e-4f));
-        const vec3 n(Round(mesh.nor[i].x, 1e-4f), Round(mesh.nor[i].y, 1e-4f), Round(-mesh.nor[i].z, 1e-4f));
+        const vec3 p(Round(mesh.pos[i].x, 1e4), Round(mesh.pos[i].y, 1e4), Round(-mesh.pos[i].z, 1e4));
+        const vec3 n(Round(mesh.nor[i].x, 1e4), Round(mesh.nor[i].y, 1e4), Round(-mesh.nor[i].z, 1e4));
         Skin s;
         if (skinned && i < mesh.skin.size()) s = mesh.skin[i];
         // Weights as normalized bytes that add up to exactly 255.
@@ -79,6 +80,8 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
         std::array<unsigned, 4> w{};
         for (int k = 1; k < 4; ++k) w[size_t(k)] = unsigned(std::lround(wf[k] * 255.0f));
         w[0] = 255 - std::min(255u, w[1] + w[2] + w[3]);
+        for (size_t k = 0; k < 4; ++k)
+            if (w[k] == 0) s.joints[k] = 0;  // unused slots name joint 0
         if (!skinned) w = {0, 0, 0, 0}, s.joints = {0, 0, 0, 0};
         const Key key{p.x, p.y, p.z, n.x, n.y, n.z, s.joints[0], s.joints[1], s.joints[2], s.joints[3], w[0], w[1], w[2], w[3]};
         auto it = seen.find(key);
@@ -149,7 +152,7 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
             if (js.parent < 0) sceneNodes.push_back(int(j) + 1);
             // Inverse of the joint's rest placement: a translation by minus its head.
             const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
-                                 Round(-js.head.x, 1e-4f), Round(-js.head.y, 1e-4f), Round(js.head.z, 1e-4f), 1};
+                                 Round(-js.head.x, 1e4), Round(-js.head.y, 1e4), Round(js.head.z, 1e4), 1};
             inverseBind.insert(inverseBind.end(), m, m + 16);
         }
         const int aBind = accessor(buf.view(inverseBind, 0), 5126, joints.size(), "MAT4");
