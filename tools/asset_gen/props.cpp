@@ -189,9 +189,9 @@ Geo Bookshelf() {
         if (k > 0) g.add(B(-.48f, y - .02f, -.17f, .48f, y, .16f));
         // A few books per shelf, some leaning; gaps between them.
         float x = -.47f + .05f * rng.next();
-        for (int b = 0; b < 5 && x < .38f; ++b) {
+        for (int b = 0; b < 8 && x < .4f; ++b) {
             const float w = .03f + .04f * rng.next(), h = .2f + .12f * rng.next(), d = .17f + .08f * rng.next();
-            if (b == 4 && k % 2 == 1) {
+            if (b == 5 && k % 2 == 1) {
                 Geo lean = B(0, 0, -.16f, w, h, -.16f + d);
                 g.add(lean, T(vec3(x + h * .3f, y, 0)) * Rz(18));
                 x += w + h * .35f;
