@@ -8,6 +8,7 @@
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -134,8 +135,10 @@ bool AddMesh(const tinygltf::Model& model, int index, const Mat4& toWorld, Mesh&
             if (skin) {
                 if (!ReadVec4(model, joints->second, i, j)) { why = "JOINTS_0 is not an unsigned VEC4 inside its buffer"; return false; }
                 if (!ReadVec4(model, weights->second, i, w)) { why = "WEIGHTS_0 is not a VEC4 inside its buffer"; return false; }
-                for (int k = 0; k < 4; ++k)
-                    if (j[k] < 0 || j[k] > 255) { why = "a joint index above 255"; return false; }
+                for (int k = 0; k < 4; ++k) {
+                    if (!(j[k] >= 0 && j[k] <= 255)) { why = "a joint index outside 0 to 255"; return false; }
+                    if (!(w[k] >= 0 && std::isfinite(w[k]))) { why = "a negative or non-finite skin weight"; return false; }
+                }
                 const float sum = w.x + w.y + w.z + w.w;
                 w = sum > 0 ? w / sum : Vec4(0);
             }

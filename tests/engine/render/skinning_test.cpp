@@ -43,6 +43,14 @@ TEST(Skinning, VessaCarriesBoneWeightsForEveryVertex) {
     EXPECT_EQ(boneOf({0, 1.7f, 0.1f}), kHead);
 }
 
+TEST(Skinning, AJointIndexOutsideTheRangeIsReported) {
+    std::string error;
+    const auto file = std::filesystem::path(DARKHOUSE_SOURCE_DIR) / "tests/fixtures/meshes/meshes/bad_joints.gltf";
+    EXPECT_FALSE(LoadGltfMesh(file, "bad_joints.gltf", error));
+    EXPECT_NE(error.find("bad_joints.gltf"), std::string::npos) << error;
+    EXPECT_NE(error.find("joint index outside 0 to 255"), std::string::npos) << error;
+}
+
 TEST_F(RenderFixture, SkinnedRendererBlendsBoneMatricesByWeight) {
     auto mesh = std::make_shared<Mesh>(*Meshes::Cube());
     mesh->name = "Bar";
