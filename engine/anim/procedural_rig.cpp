@@ -241,10 +241,14 @@ void ProceduralRig::WritePose(SkinnedMeshRenderer& target) {
     Animator* a = animator.get();
     const std::string state = a ? a->currentState() : std::string();
     const float time = a ? a->normalizedTime() : 0.0f;
-    if (state == posedState_ && time == posedTime_ && &target == renderer.get()) return;
+    // Drawn again at the same moment (a paused game): the pose written still holds.
+    if (state == posedState_ && time == posedTime_ && &target == renderer.get() && !target.boneMatrices.empty()) return;
     // A state entered near its start eases in from what was shown; one entered later (or the
     // first pose) shows at once.
-    if (state != posedState_) eased_ = !posedState_.empty() && time < kEaseIn, from_ = shown_;
+    if (state != posedState_) {
+        eased_ = !posedState_.empty() && time < kEaseIn;
+        from_ = shown_;
+    }
     posedState_ = state;
     posedTime_ = time;
     const Clip* clip = FindClip(state);
