@@ -532,7 +532,7 @@ Geo SafeDoor() {
     g.add(BV(.04f, .04f, -.017f, .46f, .56f, -.015f, .004f));
     g.add(Tube(vec3(.4f, .3f, -.017f), vec3(.4f, .3f, -.02f), .02f, 8));
     g.add(B(.385f, .22f, -.02f, .415f, .38f, -.019f));
-    for (float y : {.1f, .5f}) g.add(Cyl(.012f, .012f, -.05f, .05f, 6), T(vec3(0, y, .0f)));
+    for (float y : {.1f, .5f}) g.add(Cyl(.012f, .012f, -.05f, .05f, 6), T(vec3(.012f, y, 0)));
     return g;
 }
 
@@ -615,7 +615,6 @@ void Fit(const std::string& name, Geo& g, vec3 size, Origin origin) {
     if (origin == Origin::Top) anchor.y = hi.y;
     if (origin == Origin::Back) anchor.z = hi.z;
     if (origin == Origin::Hinge) anchor = vec3(lo.x, lo.y, c.z);
-    if (origin == Origin::HingeRight) anchor = vec3(hi.x, lo.y, c.z);
     const vec3 scale = size / have;
     g.transform(S(scale) * T(-anchor));
 }
@@ -666,7 +665,7 @@ std::vector<Asset> Props() {
         {"screwdriver", {.03f, .03f, .2f}, O::Bottom, Screwdriver},
         {"crowbar", {.05f, .05f, .6f}, O::Bottom, Crowbar},
         {"safe_body", {.6f, .7f, .5f}, O::Bottom, SafeBody},
-        {"safe_door", {.5f, .6f, .04f}, O::HingeRight, SafeDoor},
+        {"safe_door", {.5f, .6f, .04f}, O::Hinge, SafeDoor},
         {"safe_dial", {.12f, .12f, .03f}, O::Centre, SafeDial},
         {"gun", {.04f, .14f, .22f}, O::Custom, Gun},
         {"board", {.9f, .6f, .03f}, O::Centre, Board},

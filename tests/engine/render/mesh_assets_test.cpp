@@ -15,7 +15,7 @@ using engine::Mesh;
 using engine::Vec3;
 
 // Where the origin sits in the mesh's box.
-enum class At { Bottom, Centre, Top, Back, Hinge, HingeRight, Pivot, Grip };
+enum class At { Bottom, Centre, Top, Back, Hinge, Pivot, Grip };
 
 struct Spec {
     const char* name;
@@ -42,7 +42,7 @@ const Spec kMeshes[] = {
     {"fuse_box", {.5f, .6f, .15f}, At::Back},          {"fuse_lever", {.05f, .2f, .05f}, At::Pivot},
     {"switch", {.08f, .12f, .02f}, At::Back},          {"holy_sign", {.3f, .4f, .03f}, At::Centre},
     {"screwdriver", {.03f, .03f, .2f}, At::Bottom},    {"crowbar", {.05f, .05f, .6f}, At::Bottom},
-    {"safe_body", {.6f, .7f, .5f}, At::Bottom},        {"safe_door", {.5f, .6f, .04f}, At::HingeRight},
+    {"safe_body", {.6f, .7f, .5f}, At::Bottom},        {"safe_door", {.5f, .6f, .04f}, At::Hinge},
     {"safe_dial", {.12f, .12f, .03f}, At::Centre},     {"gun", {.04f, .14f, .22f}, At::Grip},
     {"board", {.9f, .6f, .03f}, At::Centre},           {"candle", {.04f, .15f, .04f}, At::Bottom},
     {"lamp_shade", {.35f, .25f, .35f}, At::Top},       {"vessa", {.6f, 1.7f, .5f}, At::Bottom},
@@ -66,7 +66,6 @@ Bounds Expected(const Spec& s) {
         case At::Top: return {{-h.x, -s.size.y, -h.z}, {h.x, 0, h.z}};
         case At::Back: return {{-h.x, -h.y, -s.size.z}, {h.x, h.y, 0}};
         case At::Hinge: return {{0, 0, -h.z}, {s.size.x, s.size.y, h.z}};
-        case At::HingeRight: return {{-s.size.x, 0, -h.z}, {0, s.size.y, h.z}};
         default: return {};  // checked by size only
     }
 }
