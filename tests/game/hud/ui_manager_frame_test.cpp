@@ -224,6 +224,22 @@ TEST_F(HudMusic, StopBackgroundMusicFreesTheChannelForTheNextMusic) {
     EXPECT_TRUE(music->isPlaying());
 }
 
+TEST_F(HudMusic, MuteAndUnMuteReachEveryChannelOfTheAudioManager) {
+    testing::LoadHud(world, R"({ "name": "Music", "components": [ { "type": "AudioSource" } ] })");
+    auto* hud = Get<UIManager>("UIManager");
+    auto* audio = Get<AudioManager>("AudioManager");
+    auto* music = Get<engine::AudioSource>("Music");
+    audio->bgSource = music;
+    hud->MuteAllMusic();
+    EXPECT_TRUE(music->mute);
+    hud->UnMuteAllMusic();
+    EXPECT_FALSE(music->mute);
+
+    world.DestroyImmediate(Find("AudioManager"));
+    hud->MuteAllMusic();  // no audio manager: nothing to mute, nothing breaks
+    EXPECT_FALSE(music->mute);
+}
+
 TEST_F(HudTest, WithoutAGameManagerOnlyTheHudGroupChanges) {
     auto* group = Get<engine::CanvasGroup>("HUD/Group");
     auto* body = Get<engine::FirstPersonController>("Player");
