@@ -297,8 +297,119 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Builds the document in the same pass that checks it: nesting depth when a container opens,
+// a key written twice when it is inserted, numbers out of range when they are read (the parser
+// refuses those already). Any fault just stops the build: the caller then goes the careful way
+// (Scanner, then the parser's own message), which words every error exactly.
+class DomBuilder {
+public:
+    DomBuilder(nlohmann::json& root, const JsonLimits& lim, std::string_view streamKey, const JsonElementSink* sink)
+        : root_(root), lim_(lim), streamKey_(streamKey), sink_(sink) {}
+
+    bool null() { return Put(nullptr); }
+    bool boolean(bool v) { return Put(v); }
+    bool number_integer(nlohmann::json::number_integer_t v) { return Put(v); }
+    bool number_unsigned(nlohmann::json::number_unsigned_t v) { return Put(v); }
+    bool number_float(nlohmann::json::number_float_t v, const std::string&) { return !std::isinf(v) && Put(v); }
+    bool string(std::string& v) { return Put(std::move(v)); }
+    bool binary(nlohmann::json::binary_t&) { return false; }
+
+    bool start_object(std::size_t) { return Open(nlohmann::json::value_t::object); }
+    bool start_array(std::size_t) {
+        const bool stream = streamNext_;
+        if (!Open(nlohmann::json::value_t::array)) return false;
+        if (stream) streamed_ = stack_.back();
+        return true;
+    }
+    bool key(std::string& k) {
+        auto& obj = stack_.back()->get_ref<nlohmann::json::object_t&>();
+        streamNext_ = sink_ && stack_.size() == 1 && k == streamKey_;
+        auto r = obj.try_emplace(std::move(k));
+        if (!r.second) return false;
+        slot_ = &r.first->second;
+        return true;
+    }
+    bool end_object() { return Close(); }
+    bool end_array() {
+        if (stack_.back() == streamed_) streamed_ = nullptr;
+        return Close();
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::json::exception&) { return false; }
+
+private:
+    template <class V>
+    bool Put(V&& v) {
+        streamNext_ = false;
+        if (stack_.empty()) {
+            root_ = nlohmann::json(std::forward<V>(v));
+            last_ = &root_;
+            return true;
+        }
+        nlohmann::json& top = *stack_.back();
+        if (top.is_array()) {
+            auto& arr = top.get_ref<nlohmann::json::array_t&>();
+            arr.emplace_back(std::forward<V>(v));
+            last_ = &arr.back();
+            if (&top == streamed_ && !last_->is_structured()) Hand();
+            return true;
+        }
+        *slot_ = nlohmann::json(std::forward<V>(v));
+        last_ = slot_;
+        return true;
+    }
+    bool Open(nlohmann::json::value_t t) {
+        if (int(stack_.size()) >= lim_.maxDepth) return false;
+        Put(t);
+        stack_.push_back(last_);
+        return true;
+    }
+    bool Close() {
+        stack_.pop_back();
+        if (!stack_.empty() && stack_.back() == streamed_) Hand();
+        return true;
+    }
+    // The element just completed in the streamed array goes to the sink and leaves the document.
+    void Hand() {
+        auto& arr = streamed_->get_ref<nlohmann::json::array_t&>();
+        (*sink_)(handed_++, arr.back());
+        arr.pop_back();
+    }
+
+    nlohmann::json& root_;
+    const JsonLimits& lim_;
+    std::string_view streamKey_;
+    const JsonElementSink* sink_;
+    std::vector<nlohmann::json*> stack_;  // the open arrays and objects
+    nlohmann::json* slot_ = nullptr;      // the value of the key just read
+    nlohmann::json* last_ = nullptr;      // the value just added
+    nlohmann::json* streamed_ = nullptr;  // the array whose elements go to the sink
+    bool streamNext_ = false;             // the key just read is the streamed one
+    std::size_t handed_ = 0;
+};
+
+bool TryParse(const std::string& text, nlohmann::json& out, const JsonLimits& limits, std::string_view key,
+              const JsonElementSink* sink) {
+    if (text.size() > limits.maxBytes) return false;
+    nlohmann::json doc;
+    DomBuilder builder(doc, limits, key, sink);
+    if (!nlohmann::json::sax_parse(text, &builder, nlohmann::json::input_format_t::json, true, limits.comments))
+        return false;
+    out = std::move(doc);
+    return true;
+}
+
+}  // namespace
+
+bool TryParseJsonStreaming(const std::string& text, std::string_view key, const JsonElementSink& take,
+                           nlohmann::json& out, const JsonLimits& limits) {
+    return TryParse(text, out, limits, key, &take);
+}
+
 bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
                    std::vector<std::string>& errors, const JsonLimits& limits) {
+    if (TryParse(text, out, limits, {}, nullptr)) return true;
     if (text.size() > limits.maxBytes) {
         errors.push_back(file + ": is larger than " + DescribeBytes(limits.maxBytes));
         return false;

@@ -106,10 +106,13 @@ public:
 
     void ReadObjects(const json& list, Scene& scene, const std::shared_ptr<Scope>& scope) {
         if (!list.is_array()) { ctx_.Error("\"objects\" must be an array"); return; }
-        for (size_t i = 0; i < list.size() && !aborted_; ++i) {
-            ReadContext::Scope s(ctx_, i);
-            if (GameObject* go = ReadObject(list[i], scene, nullptr, scope, 0)) scope->roots.push_back(go);
-        }
+        for (size_t i = 0; i < list.size() && !aborted_; ++i) ReadObjectAt(i, list[i], scene, scope);
+    }
+    // The root object at index `i` of the scene's "objects".
+    void ReadObjectAt(size_t i, const json& obj, Scene& scene, const std::shared_ptr<Scope>& scope) {
+        if (aborted_) return;
+        ReadContext::Scope s(ctx_, i);
+        if (GameObject* go = ReadObject(obj, scene, nullptr, scope, 0)) scope->roots.push_back(go);
     }
 
 private:
@@ -446,14 +449,66 @@ JsonLimits SceneLoader::Limits() {
 }
 
 std::unique_ptr<Scene> SceneLoader::ReadFile(const fs::path& path, std::vector<std::string>& errors) {
+    std::string text, why;
+    if (!ReadTextFile(path, Limits().maxBytes, text, why)) {
+        errors.push_back(path.string() + ": " + why);
+        return nullptr;
+    }
+    return ReadText(text, path.string(), errors);
+}
+
+// One scene being read: what the reading of its objects and of the document around them share.
+struct SceneLoader::Load {
+    Load(World& world, const fs::path& folder, const std::string& file)
+        : ctx(world.types(), file),
+          scene(std::make_unique<Scene>(world, fs::path(file).stem().string())),
+          scope(std::make_shared<Scope>(nullptr, std::make_shared<ChildIndex>())),
+          reader(world, folder, ctx) {
+        scene->file = file;
+    }
+    ReadContext ctx;
+    std::unique_ptr<Scene> scene;
+    std::shared_ptr<Scope> scope;
+    Reader reader;
+    // Set when the objects were read while the text was parsed: the errors they gave, reported
+    // where the "objects" key comes in the document.
+    std::optional<std::vector<std::string>> objectErrors;
+};
+
+std::unique_ptr<Scene> SceneLoader::ReadText(const std::string& text, const std::string& file,
+                                             std::vector<std::string>& errors) {
+    // Objects are read as the parser completes each one, so the document is never held whole.
+    {
+        Load load(world_, folder_, file);
+        json doc;
+        const bool parsed = TryParseJsonStreaming(
+            text, "objects",
+            [&load](std::size_t i, const json& obj) {
+                ReadContext::Scope s(load.ctx, "objects");
+                load.reader.ReadObjectAt(i, obj, *load.scene, load.scope);
+            },
+            doc, Limits());
+        if (parsed) {
+            if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
+                load.objectErrors = std::move(load.ctx.errors);
+                load.ctx.errors.clear();
+            }
+            return Finish(load, doc, errors);
+        }
+    }
+    // A fault in the text: whatever was read is dropped, and the errors come from a plain parse.
     json doc;
-    if (!ReadJsonFile(path, doc, errors, Limits())) return nullptr;
-    return Read(doc, path.string(), errors);
+    if (!Parse(text, file, doc, errors)) return nullptr;
+    return Read(doc, file, errors);
 }
 
 std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& file, std::vector<std::string>& errors) {
-    ReadContext ctx(world_.types(), file);
-    std::string name = fs::path(file).stem().string();
+    Load load(world_, folder_, file);
+    return Finish(load, doc, errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::Finish(Load& load, const json& doc, std::vector<std::string>& errors) {
+    ReadContext& ctx = load.ctx;
     if (!doc.is_object()) {
         ctx.Error("a scene file holds an object {\"scene\": ..., \"objects\": [...]}");
         errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
@@ -461,20 +516,20 @@ std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& fil
     }
     if (doc.contains("scene")) {
         ReadContext::Scope s(ctx, "scene");
-        FieldCodec<std::string>::read(doc["scene"], name, ctx);
+        FieldCodec<std::string>::read(doc["scene"], load.scene->name_, ctx);
     }
-    auto scene = std::make_unique<Scene>(world_, name);
-    scene->file = file;
-    auto scope = std::make_shared<Scope>(nullptr, std::make_shared<ChildIndex>());
-    Reader reader(world_, folder_, ctx);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() == "scene" || it.key() == "comment") continue;
         ReadContext::Scope s(ctx, it.key());
         if (it.key() == "objects") {
-            reader.ReadObjects(*it, *scene, scope);
+            if (load.objectErrors)
+                ctx.errors.insert(ctx.errors.end(), std::make_move_iterator(load.objectErrors->begin()),
+                                  std::make_move_iterator(load.objectErrors->end()));
+            else
+                load.reader.ReadObjects(*it, *load.scene, load.scope);
         } else if (const SectionInfo* sec = ctx.types.findSection(it.key())) {
             if (sec->validate) sec->validate(*it, ctx);
-            scene->sections[it.key()] = *it;
+            load.scene->sections[it.key()] = *it;
         } else {
             ctx.Error("unknown scene section \"" + it.key() + "\"");
         }
@@ -484,7 +539,7 @@ std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& fil
         errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
         return nullptr;
     }
-    return scene;
+    return std::move(load.scene);
 }
 
 }  // namespace engine
