@@ -134,79 +134,92 @@ private:
         }
         // Read in place: only a prefab instance makes a merged copy.
         const json& desc = own == scope ? descIn : merged;
-        static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
+        // One pass over the keys: unknown ones are reported in the document's order, the known
+        // ones are then read in a fixed order.
+        const json *name = nullptr, *id = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                   *transform = nullptr, *comps = nullptr, *kids = nullptr;
         for (auto it = desc.begin(); it != desc.end(); ++it) {
-            bool known = false;
-            for (const char* k : kKeys) known = known || it.key() == k;
-            if (!known) {
+            const std::string_view k = it.key();
+            const json* v = &*it;
+            if (k == "name") name = v;
+            else if (k == "id") id = v;
+            else if (k == "tag") tag = v;
+            else if (k == "layer") layer = v;
+            else if (k == "active") active = v;
+            else if (k == "transform") transform = v;
+            else if (k == "components") comps = v;
+            else if (k == "children") kids = v;
+            else if (k != "comment") {
                 ReadContext::Scope s(ctx_, it.key());
                 ctx_.Error("unknown object key \"" + it.key() + "\"");
             }
         }
-        std::string name = "GameObject";
-        if (desc.contains("name")) {
-            ReadContext::Scope s(ctx_, "name");
-            FieldCodec<std::string>::read(desc["name"], name, ctx_);
+        // The id the scene gives the object (for an instance, the one on the instance).
+        if (own != scope) {
+            auto it = descIn.find("id");
+            id = it != descIn.end() ? &*it : nullptr;
         }
-        auto owned = std::make_unique<GameObject>(world_, name);
+        std::string objName = "GameObject";
+        if (name) {
+            ReadContext::Scope s(ctx_, "name");
+            FieldCodec<std::string>::read(*name, objName, ctx_);
+        }
+        auto owned = std::make_unique<GameObject>(world_, objName);
         GameObject* go = owned.get();
         Attach(std::move(owned), scene, parent);
         if (own != scope) {
             // Ids from the prefab files belong to this instance; the id the scene gives the
             // instance belongs to the scene (the enclosing scope).
             own->roots.push_back(go);
-            for (const auto& id : prefabRoot.ids) own->ids.emplace(id, go);
+            for (const auto& pid : prefabRoot.ids) own->ids.emplace(pid, go);
             for (const auto& n : prefabRoot.names) own->rootNames.emplace(n, go);
         }
 
-        if (descIn.contains("id")) {
+        if (id) {
             ReadContext::Scope s(ctx_, "id");
-            const json& id = descIn["id"];
-            if (!id.is_string() || id.get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
-            else if (!scope->ids.emplace(id.get<std::string>(), go).second)
-                ctx_.Error("id \"" + id.get<std::string>() + "\" is used twice");
+            if (!id->is_string() || id->get_ref<const std::string&>().empty()) ctx_.Error("an id is a non-empty text");
+            else if (!scope->ids.emplace(id->get_ref<const std::string&>(), go).second)
+                ctx_.Error("id \"" + id->get_ref<const std::string&>() + "\" is used twice");
         }
-        if (desc.contains("tag")) {
+        if (tag) {
             ReadContext::Scope s(ctx_, "tag");
-            std::string tag;
-            FieldCodec<std::string>::read(desc["tag"], tag, ctx_);
-            go->SetTag(tag);
+            std::string t;
+            FieldCodec<std::string>::read(*tag, t, ctx_);
+            go->SetTag(t);
         }
-        if (desc.contains("layer")) {
+        if (layer) {
             ReadContext::Scope s(ctx_, "layer");
-            int layer = 0;
-            FieldCodec<int>::read(desc["layer"], layer, ctx_);
-            if (layer < 0 || layer > 31) ctx_.Error("a layer is 0 to 31");
-            go->SetLayer(layer);
+            int l = 0;
+            FieldCodec<int>::read(*layer, l, ctx_);
+            if (l < 0 || l > 31) ctx_.Error("a layer is 0 to 31");
+            go->SetLayer(l);
         }
-        if (desc.contains("active")) {
+        if (active) {
             ReadContext::Scope s(ctx_, "active");
             bool a = true;
-            FieldCodec<bool>::read(desc["active"], a, ctx_);
+            FieldCodec<bool>::read(*active, a, ctx_);
             go->activeSelf_ = a;
         }
-        if (desc.contains("transform")) {
+        if (transform) {
             ReadContext::Scope s(ctx_, "transform");
-            ReadTransform(desc["transform"], go->transform());
+            ReadTransform(*transform, go->transform());
         }
-        if (desc.contains("components")) {
+        if (comps) {
             ReadContext::Scope s(ctx_, "components");
-            const json& comps = desc["components"];
-            if (!comps.is_array()) ctx_.Error("\"components\" must be an array");
+            if (!comps->is_array()) ctx_.Error("\"components\" must be an array");
             else
-                for (size_t i = 0; i < comps.size(); ++i) {
+                for (size_t i = 0; i < comps->size(); ++i) {
                     ReadContext::Scope c(ctx_, i);
-                    ReadComponent(comps[i], *go, own);
+                    ReadComponent((*comps)[i], *go, own);
                 }
         }
-        if (desc.contains("children")) {
+        if (kids) {
             ReadContext::Scope s(ctx_, "children");
-            const json& ch = desc["children"];
-            if (!ch.is_array()) ctx_.Error("\"children\" must be an array");
+            if (!kids->is_array()) ctx_.Error("\"children\" must be an array");
             else
-                for (size_t i = 0; i < ch.size() && !aborted_; ++i) {
+                for (size_t i = 0; i < kids->size() && !aborted_; ++i) {
                     ReadContext::Scope c(ctx_, i);
-                    ReadObject(ch[i], scene, go, own, depth + 1);
+                    ReadObject((*kids)[i], scene, go, own, depth + 1);
                 }
         }
         return go;
@@ -223,15 +236,16 @@ private:
         if (!t.is_object()) { ctx_.Error("expected {\"position\", \"rotation\", \"scale\"}"); return; }
         for (auto it = t.begin(); it != t.end(); ++it) {
             ReadContext::Scope s(ctx_, it.key());
-            if (it.key() == "position") {
+            const std::string_view k = it.key();
+            if (k == "position") {
                 Vec3 p = tr.localPosition();
                 FieldCodec<Vec3>::read(*it, p, ctx_);
                 tr.SetLocalPosition(p);
-            } else if (it.key() == "rotation") {
+            } else if (k == "rotation") {
                 Quat q = tr.localRotation();
                 FieldCodec<Quat>::read(*it, q, ctx_);
                 tr.SetLocalRotation(q);
-            } else if (it.key() == "scale") {
+            } else if (k == "scale") {
                 Vec3 sc = tr.localScale();
                 FieldCodec<Vec3>::read(*it, sc, ctx_);
                 tr.SetLocalScale(sc);
@@ -242,11 +256,12 @@ private:
     }
 
     void ReadComponent(const json& c, GameObject& go, const std::shared_ptr<Scope>& scope) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        const auto typeIt = c.is_object() ? c.find("type") : c.end();
+        if (typeIt == c.end() || !typeIt->is_string()) {
             ctx_.Error("a component is {\"type\": \"Name\", fields...}");
             return;
         }
-        const std::string typeName = c["type"].get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = ctx_.types.find(typeName);
         if (!type) {
             ReadContext::Scope s(ctx_, "type");
@@ -261,9 +276,10 @@ private:
         Component* comp = go.AddComponent(*type);
         ctx_.SetResolver(scope);
         for (auto it = c.begin(); it != c.end(); ++it) {
-            if (it.key() == "type" || it.key() == "comment") continue;
-            ReadContext::Scope s(ctx_, it.key());
-            if (it.key() == "enabled") {
+            const std::string_view k = it.key();
+            if (k == "type" || k == "comment") continue;
+            ReadContext::Scope s(ctx_, k);
+            if (k == "enabled") {
                 auto* b = dynamic_cast<Behaviour*>(comp);
                 bool e = true;
                 FieldCodec<bool>::read(*it, e, ctx_);
@@ -272,7 +288,7 @@ private:
                 continue;
             }
             const TypeInfo* owner = nullptr;
-            const FieldInfo* f = type->FindField(it.key(), &owner);
+            const FieldInfo* f = type->FindField(k, &owner);
             if (!f) { ctx_.Error("unknown field \"" + it.key() + "\" of " + typeName); continue; }
             if (f->readOnly) { ctx_.Error(typeName + "." + it.key() + " is state, not set from scene data"); continue; }
             f->read(owner->upcast(*comp), *it, ctx_);
