@@ -195,34 +195,62 @@ void ExpectSameDocument(const nlohmann::json& a, const nlohmann::json& b, const 
     }
 }
 
+// The one-pass parse (streamed or not) against the library's own parser.
+void ExpectParsedAsThePlainParserDoes(const std::string& text, bool mustStream, const std::string& what) {
+    SCOPED_TRACE(what);
+    nlohmann::json built, plain = nlohmann::json::parse(text, nullptr, true, true);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseJsonText(text, "t.json", built, errors)) << Join(errors);
+    ExpectSameDocument(built, plain);
+    // Streamed, the elements of the root's "objects" arrive in order and leave the document.
+    std::vector<nlohmann::json> taken;
+    nlohmann::json rest;
+    const bool streamed = TryParseJsonStreaming(text, "objects", [&](std::size_t i, nlohmann::json& e) {
+        EXPECT_EQ(i, taken.size());
+        taken.push_back(e);
+    }, rest);
+    EXPECT_TRUE(streamed || !mustStream);
+    if (!streamed) return;
+    if (plain.is_object() && plain.contains("objects") && plain["objects"].is_array()) {
+        ExpectSameDocument(nlohmann::json(taken), plain["objects"]);
+        plain["objects"] = nlohmann::json::array();
+    }
+    ExpectSameDocument(rest, plain);
+}
+
 TEST(JsonText, BuildsTheDocumentThePlainParserBuilds) {
     const char* texts[] = {
         R"({"i": 6, "neg": -3, "zero": -0, "big": 18446744073709551615, "huger": 18446744073709551616,
-            "low": -9223372036854775809, "f": 1.5, "e": 2E-3, "max": 1.7976931348623157e308, "t": true,
-            "n": null, "s": "a\"b\\c\/d\b\f\n\r\t", "u": "\u00e9\ud83d\ude00 caf\u00e9 \u2014", "raw": "é — 😀",
-            "nested": [[], {}, [{"k": [1, {"z": null}]}]], "objects": [1, "two", {"three": [3]}]})",
-        "// a comment\n[1, /* two */ 2]",
-        "\"just text\"",
-        "\xEF\xBB\xBF{\"bom\": 1}",
+            "low": -9223372036854775808, "lower": -9223372036854775809, "f": 1.5, "e": 2E-3, "e2": -1.25e+3,
+            "tiny": 1e-400, "max": 1.7976931348623157e308, "z": 0.0, "t": true, "n": null, "no": false,
+            "s": "a\"b\\c\/d\b\f\n\r\t", "u": "\u00e9\ud83d\ude00 caf\u00E9 \u2014 \u0000!", "raw": "é — 😀 \u007f",
+            "nested": [[], {}, [{"k": [1, {"z": null}]}], [[[]]]], "objects": [1, "two", {"three": [3]}, [], {}]})",
+        "// a comment\r\n[1, /* two */ 2] // the end",
+        "\t\"just text\"\n",
+        " 42 ",
+        R"({"objects": []})",
+        R"({"a": {"objects": [1]}, "objects": {"not": "streamed"}})",
     };
-    for (const char* text : texts) {
-        nlohmann::json built, plain = nlohmann::json::parse(text, nullptr, true, true);
-        std::vector<std::string> errors;
-        ASSERT_TRUE(ParseJsonText(text, "t.json", built, errors)) << text << "\n" << Join(errors);
-        ExpectSameDocument(built, plain);
-        // Streamed, the elements of the root's "objects" arrive in order and leave the document.
-        std::vector<nlohmann::json> taken;
-        nlohmann::json rest;
-        ASSERT_TRUE(TryParseJsonStreaming(text, "objects", [&](std::size_t i, nlohmann::json& e) {
-            EXPECT_EQ(i, taken.size());
-            taken.push_back(e);
-        }, rest));
-        if (plain.is_object() && plain.contains("objects")) {
-            ExpectSameDocument(nlohmann::json(taken), plain["objects"]);
-            plain["objects"] = nlohmann::json::array();
+    for (const char* text : texts) ExpectParsedAsThePlainParserDoes(text, true, text);
+    // A byte order mark: the plain parser skips it; the streamed read leaves such a text alone.
+    ExpectParsedAsThePlainParserDoes("\xEF\xBB\xBF{\"bom\": 1}", false, "byte order mark");
+    // Every JSON file of the game and of the tests.
+    int files = 0;
+    for (const char* dir : {"scenes", "tests"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(DARKHOUSE_SOURCE_DIR) / dir)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            std::string text, why;
+            ASSERT_TRUE(ReadTextFile(e.path(), std::size_t(64) << 20, text, why)) << why;
+            nlohmann::json plain;
+            try {
+                plain = nlohmann::json::parse(text, nullptr, true, true);
+            } catch (const nlohmann::json::exception&) {
+                continue;  // a broken file kept on purpose
+            }
+            ExpectParsedAsThePlainParserDoes(text, true, e.path().string());
+            ++files;
         }
-        ExpectSameDocument(rest, plain);
-    }
+    EXPECT_GT(files, 0);
 }
 
 // Objects are read while the text is parsed; whatever the text holds, the scene and every error
