@@ -49,27 +49,68 @@ private:
     std::unordered_map<const GameObject*, std::unordered_map<std::string_view, GameObject*>> byParent_;
 };
 
+// Names to objects, the first object of a name kept. Open addressing over the names' hashes:
+// a lookup among 100,000 names touches one slot of the table, and the stored name only when
+// the hash matches, where a node-based map chases two or three scattered nodes.
+class NameTable {
+public:
+    // False, and nothing changes, when the name is there already.
+    bool Add(std::string_view name, GameObject* go) {
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
+        const std::size_t h = std::hash<std::string_view>()(name);
+        std::size_t i = h & (slots_.size() - 1);
+        for (; slots_[i].entry; i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i].hash == h && entries_[slots_[i].entry - 1].first == name) return false;
+        entries_.emplace_back(std::string(name), go);
+        slots_[i] = Slot{h, entries_.size()};
+        return true;
+    }
+    GameObject* Find(std::string_view name) const {
+        if (entries_.empty()) return nullptr;
+        const std::size_t h = std::hash<std::string_view>()(name);
+        for (std::size_t i = h & (slots_.size() - 1); slots_[i].entry; i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i].hash == h && entries_[slots_[i].entry - 1].first == name) return entries_[slots_[i].entry - 1].second;
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t entry = 0;  // 1 + index into entries_; 0 for a free slot
+    };
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        for (const Slot& o : old) {
+            if (!o.entry) continue;
+            std::size_t i = o.hash & (slots_.size() - 1);
+            while (slots_[i].entry) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = o;
+        }
+    }
+    std::vector<Slot> slots_;  // a power of two, at most three quarters used
+    std::vector<std::pair<std::string, GameObject*>> entries_;
+};
+
 // Ids and root objects of one file (the scene, or one prefab instance), with the enclosing scope.
 // References resolve once every object exists, through indexes: no scans of names.
 class Scope final : public ObjectResolver {
 public:
     Scope(std::shared_ptr<const Scope> parent, std::shared_ptr<ChildIndex> children)
         : parent_(std::move(parent)), children_(std::move(children)) {}
-    std::unordered_map<std::string, GameObject*> ids;
+    NameTable ids;
     std::vector<GameObject*> roots;
     // A prefab instance's root under the names its prefab files give it, so references written
     // inside a prefab still find their root when the instance is renamed.
-    std::unordered_map<std::string, GameObject*> rootNames;
+    NameTable rootNames;
     const std::shared_ptr<ChildIndex>& children() const { return children_; }
 
     GameObject* Resolve(const std::string& ref) const override {
         const size_t slash = ref.find('/');
         const std::string_view first = std::string_view(ref).substr(0, slash);
-        GameObject* start = nullptr;
-        if (auto it = ids.find(std::string(first)); it != ids.end()) start = it->second;
-        else start = RootNamed(first);
-        if (!start)
-            if (auto it = rootNames.find(std::string(first)); it != rootNames.end()) start = it->second;
+        GameObject* start = ids.Find(first);
+        if (!start) start = RootNamed(first);
+        if (!start) start = rootNames.Find(first);
         if (start && slash != std::string::npos) start = children_->Find(*start, std::string_view(ref).substr(slash + 1));
         if (start) return start;
         return parent_ ? parent_->Resolve(ref) : nullptr;
@@ -78,14 +119,13 @@ public:
 private:
     // The first root of that name; the index takes in the roots added since it was last used.
     GameObject* RootNamed(std::string_view name) const {
-        for (; indexed_ < roots.size(); ++indexed_) rootIndex_.emplace(roots[indexed_]->name(), roots[indexed_]);
-        auto it = rootIndex_.find(name);
-        return it != rootIndex_.end() ? it->second : nullptr;
+        for (; indexed_ < roots.size(); ++indexed_) rootIndex_.Add(roots[indexed_]->name(), roots[indexed_]);
+        return rootIndex_.Find(name);
     }
 
     std::shared_ptr<const Scope> parent_;
     std::shared_ptr<ChildIndex> children_;
-    mutable std::unordered_map<std::string_view, GameObject*> rootIndex_;
+    mutable NameTable rootIndex_;
     mutable size_t indexed_ = 0;
 };
 
@@ -171,14 +211,14 @@ private:
             // Ids from the prefab files belong to this instance; the id the scene gives the
             // instance belongs to the scene (the enclosing scope).
             own->roots.push_back(go);
-            for (const auto& pid : prefabRoot.ids) own->ids.emplace(pid, go);
-            for (const auto& n : prefabRoot.names) own->rootNames.emplace(n, go);
+            for (const auto& pid : prefabRoot.ids) own->ids.Add(pid, go);
+            for (const auto& n : prefabRoot.names) own->rootNames.Add(n, go);
         }
 
         if (id) {
             ReadContext::Scope s(ctx_, "id");
             if (!id->is_string() || id->get_ref<const std::string&>().empty()) ctx_.Error("an id is a non-empty text");
-            else if (!scope->ids.emplace(id->get_ref<const std::string&>(), go).second)
+            else if (!scope->ids.Add(id->get_ref<const std::string&>(), go))
                 ctx_.Error("id \"" + id->get_ref<const std::string&>() + "\" is used twice");
         }
         if (tag) {
