@@ -184,8 +184,8 @@ TEST_F(SceneLoading, BadValuesAreErrorsNotCrashes) {
 // Many roots: every id and name is found, a name given twice finds its first object, an id given
 // twice is an error, and an id wins over a root of that name.
 TEST_F(SceneLoading, ReferencesAmongManyRootsFindTheFirstOfAName) {
-    const int n = 300;
-    auto scene = [n](const std::string& extra) {
+    constexpr int n = 300;
+    auto scene = [](const std::string& extra) {
         std::string s = R"({"objects": [)";
         for (int i = 0; i < n; ++i) {
             s += "{\"name\": \"R" + std::to_string(i % (n / 2)) + "\", \"id\": \"id" + std::to_string(i) +
