@@ -65,13 +65,22 @@ bool Matches(const json& expected, const json& found, std::optional<double> tole
 
 json Vec(const engine::Vec3& v) { return json::array({v.x, v.y, v.z}); }
 
+// Vectors in messages, to a tenth of a millimetre or degree.
 std::string VecText(const engine::Vec3& v) {
-    return "[" + engine::FormatNumber(v.x) + ", " + engine::FormatNumber(v.y) + ", " + engine::FormatNumber(v.z) + "]";
+    auto n = [](float x) { return engine::FormatNumber(std::round(double(x) * 1e4) / 1e4 + 0.0); };
+    return "[" + n(v.x) + ", " + n(v.y) + ", " + n(v.z) + "]";
 }
 
 // Heading (degrees about y, 0 along +z, 90 along +x) and elevation (degrees, up positive) of a direction.
 float YawOf(const engine::Vec3& v) { return std::atan2(v.x, v.z) * engine::math::kRad2Deg; }
 float PitchOf(const engine::Vec3& v) { return std::atan2(v.y, std::hypot(v.x, v.z)) * engine::math::kRad2Deg; }
+
+// Degrees between two rotations, precise near 0 (where an arccosine of the dot product is not).
+double AngleBetween(const engine::Quat& a, const engine::Quat& b) {
+    const engine::Quat d = glm::conjugate(a) * b;
+    const double v = std::sqrt(double(d.x) * d.x + double(d.y) * d.y + double(d.z) * d.z);
+    return 2 * std::atan2(v, std::abs(double(d.w))) * 180 / 3.14159265358979323846;
+}
 
 // Walk and look steps turn the view as a person would: at most this many degrees a second.
 constexpr float kTurnRate = 180;
@@ -101,7 +110,13 @@ public:
         if (std::abs(fed_) < 1e-6f) return;
         const float moved = engine::math::DeltaAngle(before_, now);
         if (std::abs(moved) < 1e-4f) return;
-        const float g = moved / fed_;
+        float g = moved / fed_;
+        if (measured_) {
+            // A turn far from what the amounts did so far (a camera blend, a scripted turn)
+            // moves the estimate within a factor of 4 only.
+            const float mag = std::clamp(g * gain_ > 0 ? std::abs(g) : 0.0f, std::abs(gain_) / 4, std::abs(gain_) * 4);
+            g = gain_ < 0 ? -mag : mag;
+        }
         gain_ = measured_ ? 0.5f * (gain_ + g) : g;
         if (std::abs(gain_) < 1e-3f) gain_ = gain_ < 0 ? -1e-3f : 1e-3f;
         measured_ = true;
@@ -268,10 +283,11 @@ private:
             // Log lines count from the start of the step.
             const size_t from = W().log().entries().size();
             const long long limit = FramesFor(s["timeout"].get<double>(), frameTime_);
-            std::string failure = Check(s["until"], from);
+            const char* since = "since the step began";
+            std::string failure = Check(s["until"], from, since);
             for (long long i = 0; i < limit && !failure.empty(); ++i) {
                 W().Step(frameTime_);
-                failure = Check(s["until"], from);
+                failure = Check(s["until"], from, since);
             }
             if (failure.empty()) return Checked("");
             return Checked("until: still " + failure + " after " + engine::FormatNumber(s["timeout"].get<double>()) + " s");
@@ -426,8 +442,8 @@ private:
         return Checked(failure);
     }
 
-    // The world point a look step aims at: the object's collider centre when it has one (where
-    // the crosshair finds the prop), its position otherwise.
+    // The world point a look step aims at: the centre of the object's collider, or of the first
+    // one among its children (where the crosshair finds the prop), its position otherwise.
     bool LookPoint(const json& at, engine::Vec3& point, std::string& why) {
         if (at.is_array()) {
             point = {at[0].get<float>(), at[1].get<float>(), at[2].get<float>()};
@@ -436,7 +452,9 @@ private:
         engine::GameObject* go = Target(at, why);
         if (!go) return false;
         point = go->transform().position();
-        if (auto* c = go->GetComponent<engine::Collider>()) point = go->transform().TransformPoint(c->shapeDesc().center);
+        engine::Collider* c = go->GetComponent<engine::Collider>();
+        if (!c) c = go->GetComponentInChildren<engine::Collider>();
+        if (c) point = c->transform().TransformPoint(c->shapeDesc().center);
         return true;
     }
 
@@ -591,21 +609,21 @@ private:
     }
 
     // "" when the expectation holds, otherwise what was expected and what was found. Log
-    // expectations look at the lines from `logFrom` on.
-    std::string Check(const json& e, size_t logFrom) {
+    // expectations look at the lines from `logFrom` on (`since` says which, for messages).
+    std::string Check(const json& e, size_t logFrom, const char* since = "since the previous expect") {
         engine::World& w = W();
         std::string why;
         if (e.is_array()) {
             for (const auto& x : e)
-                if (std::string f = Check(x, logFrom); !f.empty()) return f;
+                if (std::string f = Check(x, logFrom, since); !f.empty()) return f;
             return "";
         }
         if (e.contains("log") || e.contains("noLog")) {
             const bool want = e.contains("log");
             const std::string text = e[want ? "log" : "noLog"].get<std::string>();
             const json* levels = e.contains("level") ? &e["level"] : nullptr;
-            const std::string what = std::string("log line") + (levels ? " at level " + LevelText(*levels) : "") +
-                                     " containing \"" + text + "\"";
+            const std::string about = (levels ? " at level " + LevelText(*levels) : "") + " containing \"" + text + "\"";
+            const std::string what = "log line" + about;
             const auto hits = LogLines(text, levels, logFrom);
             if (!want) {
                 if (hits.empty()) return "";
@@ -622,11 +640,12 @@ private:
             std::string bound = lo == hi ? std::to_string(lo) : hi < 0 ? "at least " + std::to_string(lo)
                                                                        : std::to_string(lo) + " to " + std::to_string(hi);
             if (!e.contains("count") && !e.contains("min") && !e.contains("max"))
-                return "expected a " + what + " since the previous expect, found none";
+                return "expected a " + what + " " + since + ", found none";
             std::string found = std::to_string(n);
             for (size_t k = 0; k < hits.size() && k < 3; ++k) found += (k ? ", " : ": ") + std::string("frame ") + std::to_string(hits[k]->frame);
             if (hits.size() > 3) found += ", ...";
-            return "expected " + bound + " " + what + "s since the previous expect, found " + found;
+            return "expected " + bound + " log line" + (lo == 1 && hi == 1 ? "" : "s") + about +
+                   " " + since + ", found " + found;
         }
         if (e.contains("timeScale")) {
             const float ts = w.time().timeScale();
@@ -732,7 +751,7 @@ private:
         } else if (!skip) {
             // The angle between the two rotations, so that 359 and -1, or (180, 0, 180) and (0, 180, 0), agree.
             const engine::Vec3 w(want[0].get<float>(), want[1].get<float>(), want[2].get<float>());
-            off = engine::math::Angle(engine::math::Euler(w), local ? t.localRotation() : t.rotation());
+            off = AngleBetween(engine::math::Euler(w), local ? t.localRotation() : t.rotation());
         } else {
             for (int i = 0; i < 3; ++i)
                 if (!want[i].is_null())
@@ -742,7 +761,8 @@ private:
         std::string wanted = "[";
         for (int i = 0; i < 3; ++i) wanted += (i ? ", " : "") + (want[i].is_null() ? std::string("any") : engine::FormatNumber(want[i].get<double>()));
         return "expected \"" + go.path() + "\" " + key + " " + wanted + "] within " + engine::FormatNumber(tolerance) +
-               (rotation ? " degrees" : " m") + ", found " + VecText(found) + " (" + engine::FormatNumber(off) + " off)";
+               (rotation ? " degrees" : " m") + ", found " + VecText(found) + " (" +
+               engine::FormatNumber(std::round(off * 1e4) / 1e4) + " off)";
     }
 
     // Counts a check; reports a failed one. False when the run stops here.

@@ -480,9 +480,12 @@ const char* ScenarioHelp() {
   {"scenes": "folder", "start": "Scene", "settings": {"Key": {"int": 1}}, "frameTime": 0.0166667,
    "seed": 1, "traces": ["scene", "sound"], "steps": [ ... ]}
 steps, run in order, each starting at a frame:
-  {"frames": n}  {"seconds": s}  {"until": {"log": "text"}, "timeout": s}
+  {"frames": n}  {"seconds": s}
+  {"until": E, "timeout": s}   frames until the expectation E (or a list of them) holds
   {"call": {"target": PATH, "component": TYPE, "op": NAME, "arg": VALUE}}
+  {"call": {"target": PATH, "component": TYPE, "op": NAME, "args": [VALUE, ...]}}
   {"set": {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}}
+  {"setting": KEY, "value": {"int": n}}  {"setting": KEY, "delete": true}
   {"place": {"target": PATH, "position": [x, y, z], "rotation": [x, y, z]}}
   {"input": {"axes": {...}, "keys": [...], "pointer": {...}, "touches": [...]}, "frames": n}
   {"walk": {"to": [x, z]}, "timeout": s}  {"walk": {"path": [[x, z], ...]}, "timeout": s}
@@ -492,12 +495,19 @@ steps, run in order, each starting at a frame:
       turns the main camera to the object (its collider centre) or point; inside "look":
       "tolerance" (default 1.5 degrees); fails at the timeout (default 5 s)
   {"click": PATH}  {"dump": [PATH, ...]}  {"expect": E}  {"expect": [E, ...]}
-expectations E:
-  {"log": "text"}  {"noLog": "text"}   (since the previous expect)
+expectations E (log lines since the previous expect):
+  {"log": "text"}  {"log": "text", "count": n}  {"log": "text", "min": n, "max": n}
+  {"noLog": "text"}   both take "level": "warning" or ["warning", "error"]
   {"target": PATH, "activeSelf": bool}  {"target": PATH, "exists": bool}
-  {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE}
-  {"setting": KEY, "value": {"int": n}}  {"setting": KEY, "absent": true}  {"timeScale": x}
-PATH is "Root/Child" or "Scene:Root/Child"; every step may hold a "comment".
+  {"target": PATH, "position": [x, y, z], "tolerance": m}   also "localPosition"
+  {"target": PATH, "rotation": [x, y, z], "tolerance": deg}   also "localRotation"
+      (null skips an axis; defaults 0.01 m and 0.5 degrees)
+  {"target": PATH, "component": TYPE, "field": NAME, "value": VALUE, "tolerance": x}
+  {"target": PATH, "component": TYPE, "field": NAME, "min": x, "max": x}
+  {"setting": KEY, "value": {"float": x}, "tolerance": x}  {"setting": KEY, "min": x, "max": x}
+  {"setting": KEY, "absent": true}  {"timeScale": x}
+PATH is "Root/Child" or "Scene:Root/Child"; every step may hold a "comment". A failed check
+stops the run unless --keep-going; the last line is "N passed, M failed".
 )";
 }
 

@@ -54,7 +54,8 @@ std::string Plural(size_t n, const char* one) { return std::to_string(n) + " " +
 }  // namespace
 
 std::string OpInfo::Signature() const {
-    if (arg != ArgKind::Args) return ArgKindName(arg);
+    if (arg == ArgKind::None) return "()";
+    if (arg != ArgKind::Args) return "(" + std::string(ArgKindName(arg)) + ")";
     std::string out = "(";
     for (size_t i = 0; i < params.size(); ++i) out += std::string(i ? ", " : "") + ArgKindName(params[i].kind);
     return out + ")";
@@ -89,9 +90,9 @@ const OpInfo* TypeInfo::FindOpArgs(std::string_view n, const json& args, std::st
         if (forms.empty())
             *why = "unknown operation \"" + std::string(n) + "\" on " + name;
         else if (near)
-            *why = "argument " + std::to_string(bad + 1) + " of " + who + " " + near->Signature() + " is " +
+            *why = "argument " + std::to_string(bad + 1) + " of " + who + near->Signature() + " is " +
                    (badKind == ArgKind::Object ? "an object reference {\"ref\": ...} or null" : ArgKindName(badKind)) +
-                   ", found " + codec::Describe(args[bad]);
+                   ", found " + (args[bad].dump().size() <= 40 ? args[bad].dump() : codec::Describe(args[bad]));
         else
             *why = who + " takes " + forms + ", given " + Plural(args.size(), "argument");
     }

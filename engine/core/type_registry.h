@@ -60,7 +60,7 @@ struct OpInfo {
     std::vector<OpParam> params;
     std::function<bool(Object& self, const std::vector<Value>&)> callArgs;
 
-    // "none", "int", "(int, int list)".
+    // The parameter kinds: "()", "(int)", "(int, int list)".
     std::string Signature() const;
 };
 

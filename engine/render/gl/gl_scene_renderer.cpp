@@ -403,7 +403,8 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
     glUniform3f(U(program_, "uCameraPos"), eye.x, eye.y, eye.z);
     const Color& ac = render.ambientColor();
     const float ai = render.ambientIntensity();
-    glUniform3f(U(program_, "uAmbient"), ac.r * ai, ac.g * ai, ac.b * ai);
+    glUniform3f(U(program_, "uAmbient"), std::max(ac.r * ai, look.nightFloor.r), std::max(ac.g * ai, look.nightFloor.g),
+                std::max(ac.b * ai, look.nightFloor.b));
     glUniform1f(U(program_, "uBrightness"), look.brightness);
     glUniform2f(U(program_, "uDarkness"), look.darknessStart, std::max(look.darknessEnd, look.darknessStart + 0.1f));
     glUniform1f(U(program_, "uBands"), float(std::max(look.bands, 1)));

@@ -28,6 +28,9 @@ struct SceneLook {
     float darknessStart = 6;      // metres from the camera where surfaces start to fade
     float darknessEnd = 30;       // ... and where they are black
     int bands = 4;                // steps of the diffuse light
+    // The least ambient light drawn: with every lamp out, eyes that have adjusted still make
+    // out the walls nearest to them, faintly, in a cold tone.
+    Color nightFloor{0.035f, 0.04f, 0.06f, 1};
 };
 
 struct SceneDrawStats {
