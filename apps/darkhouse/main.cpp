@@ -97,6 +97,11 @@ int PlayCommand(const std::vector<std::string>& args) {
     opt.scenes = darkhouse::GameScenes();
     opt.assets = darkhouse::GameAssets();
     opt.settingsFile = darkhouse::DefaultSettingsFile();
+    for (size_t i = 1; i < args.size(); ++i)
+        if (args[i] == "--help" || args[i] == "-h") {
+            std::cout << kUsage;
+            return 0;
+        }
     if (std::string e = darkhouse::ParsePlayArgs(std::vector<std::string>(args.begin() + 1, args.end()), opt); !e.empty())
         return Usage("play: " + e);
     return darkhouse::Play(opt, std::cout, std::cerr);

@@ -2,6 +2,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/ease.h"
+#include "engine/anim/procedural_rig.h"
 #include "engine/anim/tween_animation.h"
 #include "engine/anim/tweens.h"
 #include "engine/core/type_registry.h"
@@ -23,6 +24,7 @@ void registerAnimTypes(TypeRegistry& types) {
                                            {"ShakeRotation", int(TweenAnimationType::ShakeRotation)}});
     types.add<Animator>("Animator");
     types.add<TweenAnimation>("TweenAnimation");
+    types.add<ProceduralRig>("ProceduralRig");
 }
 
 }  // namespace engine

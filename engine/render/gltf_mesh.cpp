@@ -8,6 +8,7 @@
 #define TINYGLTF_NO_INCLUDE_STB_IMAGE_WRITE
 #include <tiny_gltf.h>
 
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -39,6 +40,31 @@ bool ReadVec3(const tinygltf::Model& m, int accessor, size_t i, Vec3& out) {
     float f[3];
     std::memcpy(f, &data[at], 12);
     out = Vec3(f[0], f[1], f[2]);
+    return true;
+}
+
+// Element i of a VEC4 accessor of floats or normalized/plain unsigned bytes or shorts.
+bool ReadVec4(const tinygltf::Model& m, int accessor, size_t i, Vec4& out) {
+    if (!Readable(m, accessor)) return false;
+    const tinygltf::Accessor& a = m.accessors[size_t(accessor)];
+    if (a.type != TINYGLTF_TYPE_VEC4) return false;
+    const int ct = a.componentType;
+    const size_t size = ct == TINYGLTF_COMPONENT_TYPE_FLOAT ? 4 : ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2
+                      : ct == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ? 1 : 0;
+    if (!size) return false;
+    const tinygltf::BufferView& v = m.bufferViews[size_t(a.bufferView)];
+    const size_t stride = v.byteStride ? v.byteStride : 4 * size;
+    const size_t at = v.byteOffset + a.byteOffset + i * stride;
+    const auto& data = m.buffers[size_t(v.buffer)].data;
+    if (at + 4 * size > data.size()) return false;
+    for (int k = 0; k < 4; ++k) {
+        const unsigned char* p = &data[at + size_t(k) * size];
+        if (size == 4) std::memcpy(&out[k], p, 4);
+        else {
+            const float raw = size == 2 ? float(p[0] | (p[1] << 8)) : float(p[0]);
+            out[k] = a.normalized ? raw / (size == 2 ? 65535.0f : 255.0f) : raw;
+        }
+    }
     return true;
 }
 
@@ -86,6 +112,15 @@ bool AddMesh(const tinygltf::Model& model, int index, const Mat4& toWorld, Mesh&
         }
         const size_t count = model.accessors[size_t(pos->second)].count;
         const auto nor = p.attributes.find("NORMAL");
+        const auto joints = p.attributes.find("JOINTS_0");
+        const auto weights = p.attributes.find("WEIGHTS_0");
+        const bool skin = joints != p.attributes.end() && weights != p.attributes.end();
+        // Bone data for every vertex once any primitive has it (vertices without: no bone).
+        const bool keepSkin = skin || !out.boneWeights.empty();
+        if (skin && out.boneWeights.size() < out.vertices.size()) {
+            out.boneIndices.resize(out.vertices.size(), {0, 0, 0, 0});
+            out.boneWeights.resize(out.vertices.size(), Vec4(0));
+        }
         const auto base = std::uint32_t(out.vertices.size());
         for (size_t i = 0; i < count; ++i) {
             Vec3 v, n(0, 1, 0);
@@ -95,6 +130,20 @@ bool AddMesh(const tinygltf::Model& model, int index, const Mat4& toWorld, Mesh&
             n = glm::normalize(normalMatrix * n);
             out.vertices.push_back(Vec3(v.x, v.y, -v.z));
             out.normals.push_back(Vec3(n.x, n.y, -n.z));
+            if (!keepSkin) continue;
+            Vec4 j(0), w(0);
+            if (skin) {
+                if (!ReadVec4(model, joints->second, i, j)) { why = "JOINTS_0 is not an unsigned VEC4 inside its buffer"; return false; }
+                if (!ReadVec4(model, weights->second, i, w)) { why = "WEIGHTS_0 is not a VEC4 inside its buffer"; return false; }
+                for (int k = 0; k < 4; ++k) {
+                    if (!(j[k] >= 0 && j[k] <= 255)) { why = "a joint index outside 0 to 255"; return false; }
+                    if (!(w[k] >= 0 && std::isfinite(w[k]))) { why = "a negative or non-finite skin weight"; return false; }
+                }
+                const float sum = w.x + w.y + w.z + w.w;
+                w = sum > 0 ? w / sum : Vec4(0);
+            }
+            out.boneIndices.push_back({std::uint8_t(j.x), std::uint8_t(j.y), std::uint8_t(j.z), std::uint8_t(j.w)});
+            out.boneWeights.push_back(w);
         }
         std::vector<std::uint32_t> idx;
         if (p.indices >= 0) {

@@ -4,6 +4,7 @@
 //
 // Winding: for every triangle (a, b, c), cross(b - a, c - a) points out of the face, the same
 // way as the vertex normals.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,8 +27,13 @@ struct Mesh {
     std::vector<Vec3> vertices;
     std::vector<Vec3> normals;            // one per vertex
     std::vector<std::uint32_t> indices;  // three per triangle
+    // Skinned meshes only (else empty): up to four bones per vertex and their weights, which
+    // add up to 1 (all zero: the vertex follows no bone).
+    std::vector<std::array<std::uint8_t, 4>> boneIndices;
+    std::vector<Vec4> boneWeights;
 
     size_t triangleCount() const { return indices.size() / 3; }
+    bool skinned() const { return !boneWeights.empty(); }
     Bounds bounds() const;
     // Smooth normals from the triangles, weighted by their areas.
     void RecalculateNormals();

@@ -25,12 +25,38 @@ void SkinnedMeshRenderer::SetMesh(std::shared_ptr<const Mesh> m) {
     resolvedName_ = mesh;
 }
 
+void SkinnedMeshRenderer::SetPoseSource(Component* source) { poseSource_ = source; }
+
 bool SkinnedMeshRenderer::BakeMesh(Mesh& out) {
     out = Mesh();
     auto src = sharedMesh();
     if (!src) return false;
+    if (auto* source = dynamic_cast<SkinPoseSource*>(poseSource_.get())) source->WritePose(*this);
     out = *src;
     out.name = src->name + " (Baked)";
+    // The copy is frozen: it follows no bones.
+    out.boneIndices.clear();
+    out.boneWeights.clear();
+    if (src->skinned() && !boneMatrices.empty()) {
+        for (size_t i = 0; i < out.vertices.size() && i < src->boneWeights.size(); ++i) {
+            Mat4 m(0);
+            float sum = 0;
+            for (int k = 0; k < 4; ++k) {
+                const float w = src->boneWeights[i][k];
+                const size_t bone = src->boneIndices[i][size_t(k)];
+                if (w <= 0 || bone >= boneMatrices.size()) continue;
+                m += boneMatrices[bone] * w;
+                sum += w;
+            }
+            if (sum <= 0) continue;                  // follows no bone: stays at rest
+            if (sum < 0.999f) m += Mat4(1) * (1 - sum);  // weight of bones without a matrix: rest
+            out.vertices[i] = Vec3(m * Vec4(out.vertices[i], 1));
+            if (i < out.normals.size()) {
+                const Vec3 n = glm::mat3(m) * out.normals[i];
+                if (glm::dot(n, n) > 1e-12f) out.normals[i] = glm::normalize(n);
+            }
+        }
+    }
     const bool scaled = poseScale != Vec3(1, 1, 1);
     for (size_t i = 0; i < out.vertices.size(); ++i) {
         out.vertices[i] *= poseScale;

@@ -15,7 +15,8 @@ struct Asset {
 };
 
 // Where a fitted mesh has its origin: the bottom centre, the centre, the top centre, the centre
-// of its back (+z face), the bottom of its hinge edge (-x edge, z centred), or as modelled.
+// of its back (+z face), the bottom of its hinge edge (-x edge, z centred; the panel reaches
+// +x), or as modelled.
 enum class Origin { Bottom, Centre, Top, Back, Hinge, Custom };
 
 // Moves `g` to `origin` and scales it to exactly `size`; throws when the model is far off it.

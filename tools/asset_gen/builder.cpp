@@ -128,11 +128,67 @@ void Geo::transform(const mat4& m) {
     *this = std::move(g);
 }
 
+namespace {
+
+constexpr double kPiD = 3.14159265358979323846;
+
+double SinCos(double x, bool cosine) {
+    const double q = std::nearbyint(x / (kPiD / 2));
+    const double r = x - q * (kPiD / 2), r2 = r * r;
+    const double s = r * (1 + r2 * (-1.0 / 6 + r2 * (1.0 / 120 + r2 * (-1.0 / 5040 + r2 * (1.0 / 362880 + r2 * (-1.0 / 39916800 + r2 * (1.0 / 6227020800.0)))))));
+    const double c = 1 + r2 * (-0.5 + r2 * (1.0 / 24 + r2 * (-1.0 / 720 + r2 * (1.0 / 40320 + r2 * (-1.0 / 3628800 + r2 * (1.0 / 479001600 + r2 * (-1.0 / 87178291200.0)))))));
+    const long quadrant = ((long(q) + (cosine ? 1 : 0)) % 4 + 4) % 4;
+    return quadrant == 0 ? s : quadrant == 1 ? c : quadrant == 2 ? -s : -c;
+}
+
+double Atan(double t) {
+    const bool negative = t < 0;
+    t = std::abs(t);
+    const bool inverted = t > 1;
+    if (inverted) t = 1 / t;
+    // atan(t) = 2 atan(t / (1 + sqrt(1 + t^2))), twice: then |t| < 0.2 and the series is short.
+    t = t / (1 + std::sqrt(1 + t * t));
+    t = t / (1 + std::sqrt(1 + t * t));
+    const double t2 = t * t;
+    double sum = 0;
+    for (int k = 21; k >= 1; k -= 2) sum = sum * t2 + ((k / 2) % 2 ? -1.0 : 1.0) / double(k);
+    double r = 4 * t * sum;
+    if (inverted) r = kPiD / 2 - r;
+    return negative ? -r : r;
+}
+
+}  // namespace
+
+float Sin(float a) { return float(SinCos(double(a), false)); }
+float Cos(float a) { return float(SinCos(double(a), true)); }
+float Atan2(float y, float x) {
+    if (x > 0) return float(Atan(double(y) / double(x)));
+    if (x < 0) return float(Atan(double(y) / double(x)) + (y >= 0 ? kPiD : -kPiD));
+    return y > 0 ? float(kPiD / 2) : y < 0 ? float(-kPiD / 2) : 0.0f;
+}
+
+namespace {
+
+// Rodrigues' rotation about a unit axis, from the angle's cosine and sine.
+mat4 Rodrigues(vec3 k, float c, float s) {
+    mat4 m(1);
+    const float K[3][3] = {{0, -k.z, k.y}, {k.z, 0, -k.x}, {-k.y, k.x, 0}};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) m[j][i] = (i == j ? c : 0.0f) + (1 - c) * k[i] * k[j] + s * K[i][j];
+    return m;
+}
+
+}  // namespace
+
 mat4 T(vec3 v) { return glm::translate(mat4(1), v); }
 mat4 S(vec3 v) { return glm::scale(mat4(1), v); }
-mat4 Rx(float d) { return glm::rotate(mat4(1), glm::radians(d), vec3(1, 0, 0)); }
-mat4 Ry(float d) { return glm::rotate(mat4(1), glm::radians(d), vec3(0, 1, 0)); }
-mat4 Rz(float d) { return glm::rotate(mat4(1), glm::radians(d), vec3(0, 0, 1)); }
+mat4 Rot(float d, vec3 axis) {
+    const float a = d * float(kPiD / 180);
+    return Rodrigues(glm::normalize(axis), Cos(a), Sin(a));
+}
+mat4 Rx(float d) { return Rot(d, vec3(1, 0, 0)); }
+mat4 Ry(float d) { return Rot(d, vec3(0, 1, 0)); }
+mat4 Rz(float d) { return Rot(d, vec3(0, 0, 1)); }
 
 Geo Hexa(const std::array<vec3, 8>& c) {
     static const int faces[6][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 2, 6, 7}, {0, 3, 7, 4}, {1, 2, 6, 5}};
@@ -216,8 +272,8 @@ Geo Lathe(const std::vector<vec2>& profile, int segments, bool smooth, bool clos
         if (radiusScale) r *= radiusScale(s % segments, k);
         // Exact zeros on the axes, so bounds come out at the radius.
         const int q = (s % segments) * 4;
-        const float ca = q % segments == 0 ? float(std::lround(std::cos(a))) : std::cos(a);
-        const float sa = q % segments == 0 ? float(std::lround(std::sin(a))) : std::sin(a);
+        const float ca = q % segments == 0 ? float(std::lround(Cos(a))) : Cos(a);
+        const float sa = q % segments == 0 ? float(std::lround(Sin(a))) : Sin(a);
         return vec3(r * ca, profile[size_t(k)].y, r * sa);
     };
     const int spans = closed ? n : n - 1;
@@ -228,11 +284,11 @@ Geo Lathe(const std::vector<vec2>& profile, int segments, bool smooth, bool clos
         for (int s = 0; s < segments; ++s) {
             const vec3 a = point(s, k), b = point(s + 1, k), c = point(s + 1, k1), d = point(s, k1);
             const float am = (angle(s) + angle(s) + 2 * kPi / float(segments)) * 0.5f;
-            const vec3 want(n2.x * std::cos(am), n2.y, n2.x * std::sin(am));
+            const vec3 want(n2.x * Cos(am), n2.y, n2.x * Sin(am));
             if (smooth) {
                 auto nrm = [&](int si) {
                     const float aa = angle(si);
-                    return vec3(n2.x * std::cos(aa), n2.y, n2.x * std::sin(aa));
+                    return vec3(n2.x * Cos(aa), n2.y, n2.x * Sin(aa));
                 };
                 const vec3 na = nrm(s), nb = nrm(s + 1);
                 g.smoothTri(a, b, c, na, nb, nb);
@@ -265,7 +321,7 @@ Geo Ball(float r, int segments, int rings) {
     std::vector<vec2> p;
     for (int i = 0; i <= rings; ++i) {
         const float phi = kPi * float(i) / float(rings);
-        p.push_back(vec2(i == 0 || i == rings ? 0.0f : r * std::sin(phi), -r * std::cos(phi)));
+        p.push_back(vec2(i == 0 || i == rings ? 0.0f : r * Sin(phi), -r * Cos(phi)));
     }
     return Lathe(p, segments, false);
 }
@@ -274,9 +330,10 @@ mat4 Along(vec3 a, vec3 b) {
     const vec3 d = glm::normalize(b - a);
     const vec3 y(0, 1, 0);
     const float c = glm::dot(y, d);
+    const vec3 axis = glm::cross(y, d);
     mat4 r(1);
     if (c < -0.9999f) r = Rx(180);
-    else if (c < 0.9999f) r = glm::rotate(mat4(1), std::acos(c), glm::normalize(glm::cross(y, d)));
+    else if (c < 0.9999f) r = Rodrigues(glm::normalize(axis), c, glm::length(axis));
     return T(a) * r;
 }
 

@@ -42,12 +42,21 @@ struct Geo {
     void transform(const mat4& m);
 };
 
+// ---- trigonometry ----
+// From + - * / and sqrt alone (correctly rounded everywhere), so the files come out the same
+// whichever compiler, optimisation or libm built the generator.
+float Sin(float radians);
+float Cos(float radians);
+float Atan2(float y, float x);
+
 // ---- transforms ----
 mat4 T(vec3 v);
 mat4 S(vec3 v);
 mat4 Rx(float degrees);
 mat4 Ry(float degrees);
 mat4 Rz(float degrees);
+// Turn by `degrees` about `axis`.
+mat4 Rot(float degrees, vec3 axis);
 
 // ---- solids ----
 // Convex solid from its corner points, flat faced: the eight corners of a box-like hexahedron

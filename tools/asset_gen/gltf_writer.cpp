@@ -1,5 +1,7 @@
 #include "gltf_writer.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -13,8 +15,9 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-float Round(float v, float step) {
-    const float r = std::round(v / step) * step;
+// The float nearest to `v` rounded to 1 / `per` (0.3f for 0.29999998f).
+float Round(float v, double per) {
+    const float r = float(std::round(double(v) * per) / per);
     return r == 0 ? 0.0f : r;  // no negative zeros
 }
 
@@ -60,22 +63,27 @@ struct Buffer {
 
 std::string GltfText(const std::string& name, const Geo& mesh, const std::vector<JointSpec>& joints) {
     // Into glTF's right-handed space: z mirrored, so each triangle's corner order is reversed.
-    using Key = std::tuple<float, float, float, float, float, float, unsigned, unsigned, unsigned, unsigned, float, float, float, float>;
+    using Key = std::tuple<float, float, float, float, float, float, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned, unsigned>;
     std::map<Key, std::uint32_t> seen;
-    std::vector<float> pos, nor, weights;
+    std::vector<float> pos, nor;
+    std::vector<std::uint8_t> weights;
     std::vector<std::uint8_t> jointIds;
     std::vector<std::uint32_t> remap(mesh.pos.size());
     const bool skinned = !joints.empty();
     for (size_t i = 0; i < mesh.pos.size(); ++i) {
-        const vec3 p(Round(mesh.pos[i].x, 1e-4f), Round(mesh.pos[i].y, 1e-4f), Round(-mesh.pos[i].z, 1e-4f));
-        const vec3 n(Round(mesh.nor[i].x, 1e-4f), Round(mesh.nor[i].y, 1e-4f), Round(-mesh.nor[i].z, 1e-4f));
+        const vec3 p(Round(mesh.pos[i].x, 1e4), Round(mesh.pos[i].y, 1e4), Round(-mesh.pos[i].z, 1e4));
+        const vec3 n(Round(mesh.nor[i].x, 1e4), Round(mesh.nor[i].y, 1e4), Round(-mesh.nor[i].z, 1e4));
         Skin s;
         if (skinned && i < mesh.skin.size()) s = mesh.skin[i];
-        vec4 w = s.weights / (s.weights.x + s.weights.y + s.weights.z + s.weights.w);
-        for (int k = 0; k < 4; ++k) w[k] = Round(w[k], 1e-3f);
-        w.x = Round(1.0f - w.y - w.z - w.w, 1e-3f);
-        if (!skinned) w = vec4(0), s.joints = {0, 0, 0, 0};
-        const Key key{p.x, p.y, p.z, n.x, n.y, n.z, s.joints[0], s.joints[1], s.joints[2], s.joints[3], w.x, w.y, w.z, w.w};
+        // Weights as normalized bytes that add up to exactly 255.
+        const vec4 wf = s.weights / (s.weights.x + s.weights.y + s.weights.z + s.weights.w);
+        std::array<unsigned, 4> w{};
+        for (int k = 1; k < 4; ++k) w[size_t(k)] = unsigned(std::lround(wf[k] * 255.0f));
+        w[0] = 255 - std::min(255u, w[1] + w[2] + w[3]);
+        for (size_t k = 0; k < 4; ++k)
+            if (w[k] == 0) s.joints[k] = 0;  // unused slots name joint 0
+        if (!skinned) w = {0, 0, 0, 0}, s.joints = {0, 0, 0, 0};
+        const Key key{p.x, p.y, p.z, n.x, n.y, n.z, s.joints[0], s.joints[1], s.joints[2], s.joints[3], w[0], w[1], w[2], w[3]};
         auto it = seen.find(key);
         if (it != seen.end()) {
             remap[i] = it->second;
@@ -88,7 +96,7 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
         nor.insert(nor.end(), {n.x, n.y, n.z});
         if (skinned) {
             jointIds.insert(jointIds.end(), s.joints.begin(), s.joints.end());
-            weights.insert(weights.end(), {w.x, w.y, w.z, w.w});
+            for (unsigned v : w) weights.push_back(std::uint8_t(v));
         }
     }
     const size_t count = pos.size() / 3;
@@ -116,7 +124,8 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
     json attributes = {{"POSITION", aPos}, {"NORMAL", aNor}};
     if (skinned) {
         attributes["JOINTS_0"] = accessor(buf.view(jointIds, 34962), 5121, count, "VEC4");
-        attributes["WEIGHTS_0"] = accessor(buf.view(weights, 34962), 5126, count, "VEC4");
+        attributes["WEIGHTS_0"] = accessor(buf.view(weights, 34962), 5121, count, "VEC4");
+        accessors.back()["normalized"] = true;
     }
     const int aIdx = accessor(buf.view(idx, 34963), 5123, idx.size(), "SCALAR");
 
@@ -143,7 +152,7 @@ std::string GltfText(const std::string& name, const Geo& mesh, const std::vector
             if (js.parent < 0) sceneNodes.push_back(int(j) + 1);
             // Inverse of the joint's rest placement: a translation by minus its head.
             const float m[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0,
-                                 Round(-js.head.x, 1e-4f), Round(-js.head.y, 1e-4f), Round(js.head.z, 1e-4f), 1};
+                                 Round(-js.head.x, 1e4), Round(-js.head.y, 1e4), Round(js.head.z, 1e4), 1};
             inverseBind.insert(inverseBind.end(), m, m + 16);
         }
         const int aBind = accessor(buf.view(inverseBind, 0), 5126, joints.size(), "MAT4");

@@ -11,7 +11,9 @@ namespace asset_gen {
 namespace {
 
 Geo B(float x0, float y0, float z0, float x1, float y1, float z1) { return Box(vec3(x0, y0, z0), vec3(x1, y1, z1)); }
+// Bevelled box; chamfers under 6 mm would not show at room distance, so those stay plain boxes.
 Geo BV(float x0, float y0, float z0, float x1, float y1, float z1, float b) {
+    if (b < 0.006f) return B(x0, y0, z0, x1, y1, z1);
     return Bevel(vec3(x0, y0, z0), vec3(x1, y1, z1), b);
 }
 // A round rod (n-sided) of radius r from a to b.
@@ -187,9 +189,9 @@ Geo Bookshelf() {
         if (k > 0) g.add(B(-.48f, y - .02f, -.17f, .48f, y, .16f));
         // A few books per shelf, some leaning; gaps between them.
         float x = -.47f + .05f * rng.next();
-        for (int b = 0; b < 5 && x < .38f; ++b) {
+        for (int b = 0; b < 8 && x < .4f; ++b) {
             const float w = .03f + .04f * rng.next(), h = .2f + .12f * rng.next(), d = .17f + .08f * rng.next();
-            if (b == 4 && k % 2 == 1) {
+            if (b == 5 && k % 2 == 1) {
                 Geo lean = B(0, 0, -.16f, w, h, -.16f + d);
                 g.add(lean, T(vec3(x + h * .3f, y, 0)) * Rz(18));
                 x += w + h * .35f;
@@ -246,11 +248,11 @@ Geo Stool() {
     Geo g;
     g.add(Cyl(.18f, .2f, .44f, .5f, 12));
     for (int k = 0; k < 4; ++k) {
-        const float a = glm::radians(45.0f + 90.0f * float(k));
-        const vec3 top(.12f * std::cos(a), .44f, .12f * std::sin(a)), foot(.17f * std::cos(a), 0, .17f * std::sin(a));
+        const float a = (45.0f + 90.0f * float(k)) * 0.01745329252f;
+        const vec3 top(.12f * Cos(a), .44f, .12f * Sin(a)), foot(.17f * Cos(a), 0, .17f * Sin(a));
         g.add(Rod(foot, top, .03f));
-        const float b = glm::radians(45.0f + 90.0f * float(k + 1));
-        g.add(Rod(vec3(.148f * std::cos(a), .2f, .148f * std::sin(a)), vec3(.148f * std::cos(b), .2f, .148f * std::sin(b)), .018f));
+        const float b = (45.0f + 90.0f * float(k + 1)) * 0.01745329252f;
+        g.add(Rod(vec3(.148f * Cos(a), .2f, .148f * Sin(a)), vec3(.148f * Cos(b), .2f, .148f * Sin(b)), .018f));
     }
     return g;
 }
@@ -279,11 +281,11 @@ Geo Wheelchair() {
 Geo Wheel() {
     Geo g;
     const std::vector<vec2> tyre{{.262f, -.018f}, {.288f, -.025f}, {.3f, 0}, {.288f, .025f}, {.262f, .018f}};
-    g.add(Lathe(tyre, 24, true, true), Rz(90));
+    g.add(Lathe(tyre, 16, true, true), Rz(90));
     g.add(Cyl(.04f, .04f, -.025f, .025f, 8), Rz(90));
     for (int k = 0; k < 3; ++k) g.add(B(-.004f, -.265f, -.006f, .004f, .265f, .006f), Rx(60.0f * float(k) + 15));
     const std::vector<vec2> rim{{.25f, -.012f}, {.265f, -.012f}, {.265f, .012f}, {.25f, .012f}};
-    g.add(Lathe(rim, 24, false, true), Rz(90));
+    g.add(Lathe(rim, 16, false, true), Rz(90));
     return g;
 }
 
@@ -300,10 +302,12 @@ Geo Cupboard() {
     return g;
 }
 
+// Alike on both faces, so the right-hand door is this one turned 180 degrees about y.
 Geo CupboardDoor() {
     Geo g;
     g.add(BV(0, 0, -.01f, .5f, 1.8f, .01f, .004f));
-    for (float y0 : {.1f, .95f}) g.add(BV(.07f, y0, -.012f, .43f, y0 + .75f, -.01f, .003f));
+    for (float y0 : {.1f, .95f})
+        for (float z : {-.012f, .01f}) g.add(BV(.07f, y0, z, .43f, y0 + .75f, z + .002f, .003f));
     for (float z : {-.015f, .01f}) g.add(BV(.44f, .95f, z, .47f, 1.0f, z + .005f, .002f));
     return g;
 }
@@ -435,7 +439,7 @@ Geo Phone() {
     g.add(Hexa({vec3(-.1f, 0, -.1f), vec3(.1f, 0, -.1f), vec3(.08f, .05f, -.08f), vec3(-.08f, .05f, -.08f),
                 vec3(-.1f, 0, .1f), vec3(.1f, 0, .1f), vec3(.08f, .075f, .09f), vec3(-.08f, .075f, .09f)}));
     // The dial on the sloped front.
-    const float slope = glm::degrees(std::atan2(.025f, .17f));
+    const float slope = Atan2(.025f, .17f) * 57.29577951f;
     g.add(Cyl(.045f, .042f, 0, .008f, 12), T(vec3(0, .052f, -.02f)) * Rx(-slope));
     g.add(BV(-.1f, .075f, .02f, .1f, .09f, .06f, .005f));
     Geo end = BV(.055f, .07f, -.005f, .1f, .1f, .085f, .012f);
@@ -498,8 +502,8 @@ Geo Crowbar() {
     // The hooked end rises and splits into a claw.
     vec3 prev(0, .011f, .24f);
     for (int i = 1; i <= 4; ++i) {
-        const float a = glm::radians(45.0f * float(i));
-        const vec3 p(0, .011f + .016f * (1 - std::cos(a)), .24f + .02f * std::sin(a) * 1.2f);
+        const float a = 45.0f * float(i) * 0.01745329252f;
+        const vec3 p(0, .011f + .016f * (1 - Cos(a)), .24f + .02f * Sin(a) * 1.2f);
         g.add(Tube(prev, p, .011f));
         prev = p;
     }
@@ -528,7 +532,7 @@ Geo SafeDoor() {
     g.add(BV(.04f, .04f, -.017f, .46f, .56f, -.015f, .004f));
     g.add(Tube(vec3(.4f, .3f, -.017f), vec3(.4f, .3f, -.02f), .02f, 8));
     g.add(B(.385f, .22f, -.02f, .415f, .38f, -.019f));
-    for (float y : {.1f, .5f}) g.add(Cyl(.012f, .012f, -.05f, .05f, 6), T(vec3(0, y, .0f)));
+    for (float y : {.1f, .5f}) g.add(Cyl(.012f, .012f, -.05f, .05f, 6), T(vec3(.012f, y, 0)));
     return g;
 }
 

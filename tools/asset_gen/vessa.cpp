@@ -71,14 +71,14 @@ Geo Limb(int bone, vec3 end, float r0, float r1, float blend) {
 
 // Deterministic raggedness: a jagged offset by the angle around the body.
 float Jag(float angle, float amount) {
-    const float s = std::sin(angle * 5.0f) * 0.6f + std::sin(angle * 11.0f + 1.3f) * 0.4f;
+    const float s = Sin(angle * 3.0f + 0.7f) * 0.6f + Sin(angle * 7.0f + 1.3f) * 0.4f;
     return amount * (0.5f + 0.5f * s);
 }
 
 // Lowers the vertices at height `y` by a jagged amount (a torn hem, hair ends).
 void Tear(Geo& g, float y, vec3 centre, float amount) {
     for (vec3& p : g.pos)
-        if (std::abs(p.y - y) < 1e-5f) p.y -= Jag(std::atan2(p.z - centre.z, p.x - centre.x), amount);
+        if (std::abs(p.y - y) < 1e-5f) p.y -= Jag(Atan2(p.z - centre.z, p.x - centre.x), amount);
     // Flat faces (each triangle has its own corners): normals follow the new shape.
     for (size_t t = 0; t + 2 < g.idx.size(); t += 3) {
         const vec3 a = g.pos[g.idx[t]], b = g.pos[g.idx[t + 1]], c = g.pos[g.idx[t + 2]];
@@ -107,9 +107,9 @@ Asset Vessa() {
         const float hem = 0.34f;
         Geo dress = Lathe({{0, hem}, {0.23f, hem}, {0.17f, 0.7f}, {0.125f, 0.98f}, {0, 0.98f}}, 10, false);
         dress.transform(S(vec3(1, 1, 0.9f)));
-        Tear(dress, hem, vec3(0), 0.1f);
+        Tear(dress, hem, vec3(0), 0.14f);
         g.add(Skinned(dress, [](vec3 p) {
-            const float t = glm::clamp((0.9f - p.y) / 0.55f, 0.0f, 1.0f) * 0.7f;
+            const float t = glm::clamp((0.9f - p.y) / 0.55f, 0.0f, 1.0f) * 0.85f;
             const float right = glm::clamp(0.5f + p.x / 0.16f, 0.0f, 1.0f);
             Skin s;
             s.joints = {std::uint8_t(kHips), std::uint8_t(kThighL), std::uint8_t(kThighR), 0};
@@ -138,11 +138,11 @@ Asset Vessa() {
 
     // Hair: a long curtain from the crown hanging past the chin, over the face, torn ends.
     {
-        const float end = 1.16f;
-        Geo hair = Lathe({{0, end}, {0.125f, end}, {0.13f, 1.36f}, {0.12f, 1.56f}, {0.09f, 1.67f}, {0, 1.7f}}, 10, false);
-        hair.transform(T(vec3(0, 0, 0.16f)) * S(vec3(1.05f, 1, 0.85f)));
+        const float end = 1.2f;
+        Geo hair = Lathe({{0, end}, {0.1f, end}, {0.112f, 1.4f}, {0.112f, 1.56f}, {0.085f, 1.665f}, {0, 1.7f}}, 10, false);
+        hair.transform(T(vec3(0, 0, 0.17f)) * S(vec3(0.95f, 1, 0.95f)));
         for (vec3& p : hair.pos) p.z += (1.6f - p.y) * 0.12f;  // hangs forward, off the hunched back
-        Tear(hair, end, vec3(0, 0, 0.2f), 0.09f);
+        Tear(hair, end, vec3(0, 0, 0.2f), 0.12f);
         g.add(Skinned(hair, [](vec3 p) { return p.y > 1.45f ? One(kHead) : Two(kHead, kNeck, (1.45f - p.y) * 1.2f); }));
     }
 

@@ -320,6 +320,9 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
     std::vector<std::shared_ptr<Mesh>> baked;
     std::vector<std::pair<float, int>> near;
     for (Renderer* r : render.renderers()) {
+        // Resolved before culling: a material defined inline by a renderer out of view still
+        // gives its definition to the others that name it.
+        const std::shared_ptr<Material> material = r->sharedMaterial();
         std::shared_ptr<const Mesh> mesh;
         if (auto* mr = dynamic_cast<MeshRenderer*>(r)) mesh = mr->sharedMesh();
         else if (auto* sr = dynamic_cast<SkinnedMeshRenderer*>(r)) {
@@ -364,7 +367,6 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
             for (; j > 0 && set[size_t(j - 1)] > index; --j) set[size_t(j)] = set[size_t(j - 1)];
             set[size_t(j)] = index;
         }
-        const std::shared_ptr<Material> material = r->sharedMaterial();
         static const Material kDefault("Default");
         const Material* m = material ? material.get() : &kDefault;
         Batch& batch = batches[{mesh.get(), m, set}];

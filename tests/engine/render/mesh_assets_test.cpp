@@ -87,7 +87,13 @@ TEST(MeshAssets, EveryCatalogueMeshLoadsWithItsSizeAndOrigin) {
             EXPECT_NEAR(b.min[k], want.min[k], 0.1f * s.size[k]) << "min, axis " << k;
             EXPECT_NEAR(b.max[k], want.max[k], 0.1f * s.size[k]) << "max, axis " << k;
         }
-        // Well formed after the loader's mirroring: triangles face the way their normals do.
+        // Well formed after the loader's mirroring: triangles face the way their normals do,
+        // and outwards (closed parts enclose a positive volume).
+        double volume = 0;
+        for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3)
+            volume += glm::dot(mesh->vertices[mesh->indices[t]],
+                               glm::cross(mesh->vertices[mesh->indices[t + 1]], mesh->vertices[mesh->indices[t + 2]])) / 6.0;
+        EXPECT_GT(volume, 0.01 * s.size.x * s.size.y * s.size.z);
         size_t inward = 0;
         for (size_t t = 0; t + 2 < mesh->indices.size(); t += 3) {
             const auto i = mesh->indices[t], j = mesh->indices[t + 1], l = mesh->indices[t + 2];
