@@ -1,0 +1,813 @@
+#include "apps/darkhouse/gates.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <optional>
+#include <tuple>
+#include <typeindex>
+#include <set>
+#include <unordered_set>
+
+#include "engine/core/event_list.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/core/type_registry.h"
+#include "engine/core/world.h"
+#include "engine/nav/nav_mesh.h"
+#include "engine/nav/nav_mesh_source.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/character_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/sphere_collider.h"
+#include "engine/render/camera.h"
+#include "engine/timeline/playable_director.h"
+#include "engine/ui/button.h"
+#include "game/ai/ai_character.h"
+#include "game/ai/ai_manager.h"
+#include "game/camera/camera_focus.h"
+#include "game/camera/timeline_controller.h"
+#include "game/camera/timeline_events.h"
+#include "game/events/custom_room_open.h"
+#include "game/events/door_knock_blink.h"
+#include "game/events/furniture_down.h"
+#include "game/events/fuse_circuit.h"
+#include "game/events/light_off.h"
+#include "game/events/phone_call.h"
+#include "game/events/player_detect_trigger.h"
+#include "game/events/player_set_after_death.h"
+#include "game/events/room_light_off.h"
+#include "game/events/second_time_vessa_active.h"
+#include "game/events/stool_down.h"
+#include "game/events/vessa_active.h"
+#include "game/frame/game_manager.h"
+#include "game/hud/ui_manager.h"
+#include "game/interaction/chimpta_picked.h"
+#include "game/interaction/crowbar_pick.h"
+#include "game/interaction/cupboard_interact.h"
+#include "game/interaction/door.h"
+#include "game/interaction/drag_drop.h"
+#include "game/interaction/drawer.h"
+#include "game/interaction/gun_interact.h"
+#include "game/interaction/interactables.h"
+#include "game/interaction/key_interact.h"
+#include "game/interaction/light_switch.h"
+#include "game/interaction/lighter.h"
+#include "game/interaction/phone_interact.h"
+#include "game/interaction/pick.h"
+#include "game/interaction/pickables.h"
+#include "game/interaction/screw_driver_pick.h"
+#include "game/interaction/shoot_vessa.h"
+#include "game/interaction/tea_maker.h"
+#include "game/interaction/vessa_rooms_door.h"
+#include "game/interaction/washroom_door.h"
+#include "game/level/activity.h"
+#include "game/level/activity_manager.h"
+#include "game/level/environment_scene_load_manager.h"
+#include "game/util/delay_task_triggers.h"
+#include "game/util/event_triggers.h"
+#include "game/util/trigger_events.h"
+
+namespace darkhouse {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vec3;
+
+void Visit(const GameObject& go, const std::function<void(GameObject&)>& fn) {
+    fn(const_cast<GameObject&>(go));
+    for (const auto& c : go.children()) Visit(*c, fn);
+}
+
+void VisitScene(const engine::Scene& s, const std::function<void(GameObject&)>& fn) {
+    for (const auto& r : s.roots()) Visit(*r, fn);
+}
+
+template <class T> T* FindFirst(const std::vector<const engine::Scene*>& scenes) {
+    T* found = nullptr;
+    for (const engine::Scene* s : scenes)
+        VisitScene(*s, [&](GameObject& go) {
+            if (!found) found = go.GetComponent<T>();
+        });
+    return found;
+}
+
+struct Box {
+    Vec3 lo{1e30f}, hi{-1e30f};
+    bool empty() const { return lo.x > hi.x; }
+    void Add(const Vec3& p) {
+        lo = glm::min(lo, p);
+        hi = glm::max(hi, p);
+    }
+    void Add(const Box& b) {
+        if (!b.empty()) {
+            Add(b.lo);
+            Add(b.hi);
+        }
+    }
+    Vec3 center() const { return (lo + hi) * 0.5f; }
+    float Distance(const Vec3& p) const { return glm::length(p - glm::clamp(p, lo, hi)); }
+};
+
+// World bounds of a local box under `go`'s transform.
+Box LocalBoxBounds(const GameObject& go, const Vec3& center, const Vec3& size) {
+    const engine::Mat4 m = go.transform().localToWorldMatrix();
+    Box b;
+    for (int i = 0; i < 8; ++i) {
+        const Vec3 corner = center + Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f) * size;
+        b.Add(Vec3(m * glm::vec4(corner, 1)));
+    }
+    return b;
+}
+
+Box ColliderBounds(const engine::Collider& c) {
+    const GameObject& go = c.gameObject();
+    if (auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) return LocalBoxBounds(go, b->center, b->size);
+    if (auto* s = dynamic_cast<const engine::SphereCollider*>(&c))
+        return LocalBoxBounds(go, s->center, Vec3(2 * float(s->radius)));
+    if (auto* k = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
+        Vec3 size(2 * float(k->radius));
+        size[std::clamp(int(k->direction), 0, 2)] = std::max(float(k->height), 2 * float(k->radius));
+        return LocalBoxBounds(go, k->center, size);
+    }
+    // Meshes and the rest: a small box round the object's place.
+    return LocalBoxBounds(go, Vec3(0), Vec3(0.6f));
+}
+
+// A level's reachable facts. Every set only grows.
+struct Facts {
+    std::unordered_set<const GameObject*> active;             // activeSelf can be true
+    std::unordered_set<const engine::Behaviour*> enabled;     // enabled can be true
+    std::unordered_set<const game::interactables*> usable;    // canInteract can be true
+    std::unordered_set<const game::interactables*> reusable;  // made usable again by some event
+    std::unordered_set<const game::interactables*> pressed;   // pressed at least once
+    std::unordered_set<const game::Pickables*> picked;
+    std::unordered_set<const game::Door*> unlocked, opened;
+    std::unordered_set<const game::FuseCircuit*> detected, pictureArmed;
+    std::unordered_set<const game::Drag_Drop*> dragOn;
+    std::unordered_set<const void*> played;                   // directors played
+    std::unordered_set<const engine::Collider*> entered;      // volumes the player got into
+    std::set<const engine::WiredCall*> countAi;
+    std::set<std::string> flags;
+    bool completed = false;
+    size_t size() const {
+        return active.size() + enabled.size() + usable.size() + reusable.size() + pressed.size() + picked.size() +
+               unlocked.size() + opened.size() + detected.size() + pictureArmed.size() + dragOn.size() + played.size() +
+               entered.size() + countAi.size() + flags.size() + (completed ? 1 : 0);
+    }
+};
+
+const engine::Collider* TriggerCollider(const GameObject& go) {
+    for (const engine::Collider* c : go.GetComponents<engine::Collider>())
+        if (c->isTrigger && !dynamic_cast<const engine::CharacterController*>(c)) return c;
+    return nullptr;
+}
+
+// Whether `go` carries a component that acts when the player enters or leaves its volume.
+bool IsVolume(const GameObject& go) {
+    if (!TriggerCollider(go)) return false;
+    return go.GetComponent<game::TriggerEvents>() || go.GetComponent<game::VessaActive>() ||
+           go.GetComponent<game::PlayerDetectTrigger>() || go.GetComponent<game::SecondTimeVessaActive>() ||
+           go.GetComponent<game::DoorKnockBlink>() || go.GetComponent<game::FurnitureDown>() ||
+           go.GetComponent<game::StoolDown>() || go.GetComponent<game::PhoneCall>() ||
+           go.GetComponent<game::LightOff>() || go.GetComponent<game::RoomLightOff>() ||
+           go.GetComponent<game::CustomRoomOpen>();
+}
+
+bool PlayerTagged(const game::TriggerEvents& t) {
+    return std::find(t.TriggerTags.begin(), t.TriggerTags.end(), "Player") != t.TriggerTags.end();
+}
+
+class LevelRun {
+public:
+    LevelRun(engine::World& world, std::vector<const engine::Scene*> scenes, game::ActivityManager& manager,
+             const game::ActivityData& level)
+        : world_(world), scenes_(std::move(scenes)), manager_(manager), level_(level) {
+        pick_ = FindFirst<game::Pick>(scenes_);
+        gm_ = FindFirst<game::GameManager>(scenes_);
+        ui_ = FindFirst<game::UIManager>(scenes_);
+        ai_ = FindFirst<game::AiManager>(scenes_);
+        for (const engine::Scene* s : scenes_)
+            VisitScene(*s, [&](GameObject& go) {
+                objects_.push_back(&go);
+                byPath_.emplace(go.path(), &go);
+            });
+    }
+
+    // Runs to the fixed point. `forbid`: a door whose key path the player never takes.
+    void Run(const game::VessaRoomsDoor* forbid = nullptr) {
+        forbid_ = forbid;
+        Start();
+        size_t before = 0;
+        for (int round = 0; round < 1000; ++round) {
+            RebuildNavIfDoorsChanged();
+            for (GameObject* go : objects_)
+                if (ActiveH(*go)) Step(*go);
+            const size_t now = f_.size();
+            if (now == before) break;
+            before = now;
+        }
+    }
+
+    const Facts& facts() const { return f_; }
+    game::Pick* pick() const { return pick_; }
+    bool ActiveH(const GameObject& go) const {
+        for (const GameObject* o = &go; o; o = o->parent())
+            if (!f_.active.count(o)) return false;
+        return true;
+    }
+    bool ActiveAtStart(const GameObject& go) const {
+        for (const GameObject* o = &go; o; o = o->parent())
+            if (!start_.count(o)) return false;
+        return true;
+    }
+    bool Enabled(const engine::Behaviour& b) const { return b.enabled() || f_.enabled.count(&b); }
+    bool Usable(const game::interactables& i) const { return i.canInteract || f_.usable.count(&i); }
+    // The prop or volume bounds; empty when nothing can be hit there.
+    Box PropBounds(const GameObject& go) const {
+        Box b;
+        Visit(go, [&](GameObject& o) {
+            if (!ActiveH(o)) return;
+            for (const engine::Collider* c : o.GetComponents<engine::Collider>())
+                if (Enabled(*c) && (!pick_ || pick_->detectLayer.Contains(o.layer()))) b.Add(ColliderBounds(*c));
+        });
+        return b;
+    }
+    bool InReach(const Box& b) {
+        if (b.empty() || !navBuilt_) return false;
+        const auto end = NearestReached(b.center());
+        if (!end) return false;
+        const float reach = pick_ ? pick_->detectDistance + pick_->detectRadius : 4.2f;
+        return b.Distance(*end + Vec3(0, eyeHeight_, 0)) <= reach;
+    }
+    bool CanEnter(const Box& b) {
+        if (b.empty() || !navBuilt_) return false;
+        const auto end = NearestReached(b.center());
+        if (!end) return false;
+        const Vec3 p = *end;
+        return p.x >= b.lo.x - playerRadius_ && p.x <= b.hi.x + playerRadius_ && p.z >= b.lo.z - playerRadius_ &&
+               p.z <= b.hi.z + playerRadius_ && p.y + playerHeight_ >= b.lo.y && p.y <= b.hi.y;
+    }
+    bool navBuilt() const { return navBuilt_; }
+
+private:
+    void Start() {
+        f_ = Facts();
+        for (GameObject* go : objects_)
+            if (go->activeSelf()) f_.active.insert(go);
+        // The manager's selection: every activity off, the chosen one on, its lists, its events.
+        for (const auto& row : manager_.Activities)
+            if (row.Activity) f_.active.erase(&row.Activity->gameObject());
+        if (manager_.Env) f_.active.insert(manager_.Env.get());
+        if (auto* env = FindFirst<game::EnvironmentSceneLoadManager>(scenes_); env && env->Env)
+            f_.active.insert(env->Env.get());
+        game::Activity& a = *level_.Activity;
+        f_.active.insert(&a.gameObject());
+        for (const auto& o : a.EnableObjects)
+            if (o) f_.active.insert(o.get());
+        for (const auto& o : a.DisableObjects)
+            if (o) f_.active.erase(o.get());
+        start_ = f_.active;
+        if (pick_) {
+            if (pick_->LighterPick) f_.flags.insert("LighterPick");
+            if (pick_->KeyPicked) f_.flags.insert("KeyPicked");
+            if (pick_->Chimtapicked) f_.flags.insert("Chimtapicked");
+            if (pick_->ScrewDriverPicked) f_.flags.insert("ScrewDriverPicked");
+            if (pick_->CrowbarPicked) f_.flags.insert("CrowbarPicked");
+        }
+        Fire(a.onInit);
+        startPos_ = a.playerInitPosition ? a.playerInitPosition->position()
+                                         : (pick_ ? pick_->transform().position() : Vec3(0));
+        if (pick_) {
+            const GameObject& player = pick_->gameObject();
+            float feet = player.transform().position().y;
+            if (auto* cc = player.GetComponent<engine::CharacterController>()) {
+                feet += cc->center->y - float(cc->height) * 0.5f;
+                playerRadius_ = cc->radius;
+                playerHeight_ = cc->height;
+            }
+            if (pick_->mainCamera) eyeHeight_ = pick_->mainCamera->transform().position().y - feet;
+        }
+        navDoors_ = size_t(-1);
+        navBuilt_ = false;
+    }
+
+    // ---- what the player and the wiring can do ----
+
+    // Fields that scene data sets but code keeps private, read back through the type registry.
+    engine::json FieldJson(const engine::Component& c, const std::string& name) const {
+        const engine::TypeInfo* type = world_.types().find(std::type_index(typeid(c)));
+        const engine::TypeInfo* owner = nullptr;
+        const engine::FieldInfo* field = type ? type->FindField(name, &owner) : nullptr;
+        if (!field || !owner || !owner->upcast) return nullptr;
+        return field->write(owner->upcast(const_cast<engine::Component&>(c)), world_.types());
+    }
+    GameObject* FieldRef(const engine::Component& c, const std::string& name) const {
+        const engine::json j = FieldJson(c, name);
+        if (!j.is_object() || !j.contains("ref") || !j["ref"].is_string()) return nullptr;
+        auto it = byPath_.find(j["ref"].get<std::string>());
+        return it == byPath_.end() ? nullptr : it->second;
+    }
+
+    void Activate(const GameObject* go) {
+        if (go) f_.active.insert(go);
+    }
+    void MakeUsable(const game::interactables* i) {
+        if (!i) return;
+        f_.usable.insert(i);
+        f_.reusable.insert(i);
+    }
+    void Flag(const char* name) { f_.flags.insert(name); }
+    bool Has(const char* name) const { return f_.flags.count(name) != 0; }
+
+    void Step(GameObject& go) {
+        // Coming alive.
+        for (auto* e : go.GetComponents<game::EventTriggers>())
+            if (Enabled(*e)) {
+                Fire(e->OnAwakeEvent);
+                Fire(e->OnEnableEvent);
+                Fire(e->OnStartEvent);
+            }
+        for (auto* d : go.GetComponents<game::DelayTaskTriggers>())
+            if (Enabled(*d) && !d->CustomeDelay) Fire(d->DelayEvent);
+        for (auto* t : go.GetComponents<game::TimelineEvents>())
+            if (Enabled(*t)) {
+                for (const auto& o : t->objectstoEnable) Activate(o.get());
+                Fire(t->OnTimelineStart);
+                Fire(t->OnTimelineEnd);
+            }
+        for (auto* d : go.GetComponents<engine::PlayableDirector>())
+            if (Enabled(*d) && d->playOnAwake) PlayDirector(d);
+        for (auto* b : go.GetComponents<engine::Button>())
+            if (Enabled(*b)) Fire(b->onClick);
+        // She is about: she can catch the player.
+        for (auto* ai : go.GetComponents<game::AiCharacter>())
+            if (Enabled(*ai) && ai->KilledTimeline) Play(ai->KilledTimeline.get());
+
+        // Props in reach.
+        const bool propHere = go.GetComponent<game::interactables>() || go.GetComponent<game::Pickables>();
+        if (propHere && InReach(PropBounds(go))) {
+            for (auto* i : go.GetComponents<game::interactables>())
+                if (Enabled(*i) && Usable(*i)) Press(*i);
+            if (auto* p = go.GetComponentInParent<game::Pickables>(); p && ActiveH(p->gameObject()) && Enabled(*p))
+                PickUp(*p);
+        }
+
+        // Volumes.
+        const engine::Collider* trigger = TriggerCollider(go);
+        if (trigger && Enabled(*trigger) && IsVolume(go)) {
+            const bool player = CanEnter(ColliderBounds(*trigger));
+            if (player) f_.entered.insert(trigger);
+            Enter(go, player);
+        }
+    }
+
+    void Press(game::interactables& i) {
+        const bool again = f_.pressed.count(&i) && f_.reusable.count(&i);
+        f_.pressed.insert(&i);
+        if (auto* d = dynamic_cast<game::VessaRoomsDoor*>(&i)) {
+            if (!d->Islocked || f_.unlocked.count(d)) {
+                DoorPress(*d);
+            } else if (Has("KeyPicked") && d != forbid_) {
+                // The key path; refused for good once the crowbar has been picked up (checked apart).
+                Play(d->RoomOpenTimeline.get());
+                f_.unlocked.insert(d);
+            }
+        } else if (auto* w = dynamic_cast<game::WashroomDoor*>(&i)) {
+            if (Has("CrowbarPicked")) {
+                Play(w->RoomOpenTimeline.get());
+                DoorPress(*w);
+            } else {
+                Activate(w->ActiveObject.get());
+            }
+        } else if (auto* c = dynamic_cast<game::CupboardInteract*>(&i)) {
+            if (Has("ScrewDriverPicked")) {
+                Play(c->controller.get());
+                Fire(c->CompleteEvent);
+            }
+        } else if (auto* door = dynamic_cast<game::Door*>(&i)) {
+            DoorPress(*door);
+        } else if (auto* dr = dynamic_cast<game::Drawer*>(&i)) {
+            Fire(dr->CompleteEvent);
+        } else if (auto* s = dynamic_cast<game::LightSwitch*>(&i)) {
+            if (s->IsWashroomTrigger) {
+                const bool first = FieldJson(*s, "CanTriggerActive") != engine::json(false);
+                if (first) Activate(s->WashroomTrigger.get());
+                if (again || !first) {
+                    Activate(s->BlinkTrigger.get());
+                    if (s->CanEventCall) Fire(s->CompleteEvent);
+                }
+            } else if (s->CanEventCall) {
+                Fire(s->CompleteEvent);
+            }
+        } else if (auto* k = dynamic_cast<game::KeyInteract*>(&i)) {
+            if (Has("Chimtapicked")) {
+                Play(k->KeypickTimeline.get());
+                Flag("KeyPicked");
+            }
+        } else if (auto* t = dynamic_cast<game::TeaMaker*>(&i)) {
+            Fire(t->CompleteEvent);
+        } else if (auto* fuse = dynamic_cast<game::FuseCircuit*>(&i)) {
+            const bool picture = fuse->CanActivePictureObj || f_.pictureArmed.count(fuse);
+            if (picture) Activate(fuse->PicturObjectTrigger.get());
+            if (fuse->Detected || f_.detected.count(fuse)) {
+                if (!fuse->CanActivePictureObj) Activate(fuse->ActiveNextTrigger.get());
+            }
+            if (!fuse->Detected) Fire(fuse->CompleteEvent);
+        }
+    }
+
+    void DoorPress(game::Door& d) {
+        if (d.CanEventPlay) Fire(d.CompleteEvent);
+        if (!d.Islocked || f_.unlocked.count(&d)) f_.opened.insert(&d);
+    }
+
+    void PickUp(game::Pickables& p) {
+        f_.picked.insert(&p);
+        if (dynamic_cast<game::Lighter*>(&p)) Flag("LighterPick");
+        if (dynamic_cast<game::ChimptaPicked*>(&p)) Flag("Chimtapicked");
+        if (dynamic_cast<game::CrowbarPick*>(&p)) Flag("CrowbarPicked");
+        if (dynamic_cast<game::ScrewDriverPick*>(&p)) Flag("ScrewDriverPicked");
+        if (dynamic_cast<game::GunInteract*>(&p)) {
+            // The aiming view: the gun in hand, the fire button, and her, chasing.
+            if (gm_) {
+                Activate(gm_->Gun.get());
+                Activate(gm_->AI_Vessa.get());
+            }
+            if (ui_ && ui_->FireBtn) Activate(&ui_->FireBtn->gameObject());
+        }
+        Fire(p.OnPick);
+    }
+
+    // A volume with the player (`player`) or something else of its tags in it.
+    void Enter(GameObject& go, bool player) {
+        for (auto* t : go.GetComponents<game::TriggerEvents>()) {
+            if (!Enabled(*t)) continue;
+            if (PlayerTagged(*t) ? player : OtherTagged(*t)) {
+                Fire(t->OnTriggerEnterEvent);
+                Fire(t->OnTriggerStayEvent);
+                Fire(t->OnTriggerExitEvent);
+            }
+        }
+        if (!player) return;
+        if (auto* v = go.GetComponent<game::VessaActive>(); v && Enabled(*v)) {
+            Activate(v->PlayerDetectTrigger.get());
+            if (gm_) Activate(gm_->AI_Vessa.get());
+        }
+        if (auto* p = go.GetComponent<game::PlayerDetectTrigger>(); p && Enabled(*p)) {
+            if (p->Fuse) {
+                MakeUsable(p->Fuse.get());
+                f_.detected.insert(p->Fuse.get());
+            }
+            if (p->OtherWashroomDoor)
+                if (auto* d = p->OtherWashroomDoor->GetComponent<game::Door>()) f_.unlocked.insert(d);
+            Activate(p->FurnitureDownTrigger.get());
+        }
+        if (auto* s = go.GetComponent<game::SecondTimeVessaActive>(); s && Enabled(*s)) {
+            Activate(s->NextTrigger.get());
+            if (gm_) Activate(gm_->AI_Vessa.get());
+        }
+        if (auto* k = go.GetComponent<game::DoorKnockBlink>(); k && Enabled(*k)) {
+            if (k->DoorObject)
+                if (auto* d = k->DoorObject->GetComponent<game::Door>()) f_.unlocked.insert(d);
+            Activate(FieldRef(*k, "VessaActiveTrigger"));
+            MakeUsable(k->Lightswitch.get());
+            if (k->VessaRoomDoor) MakeUsable(k->VessaRoomDoor->GetComponent<game::VessaRoomsDoor>());
+        }
+        if (auto* fd = go.GetComponent<game::FurnitureDown>(); fd && Enabled(*fd)) Activate(fd->UnManageTable.get());
+        if (auto* sd = go.GetComponent<game::StoolDown>(); sd && Enabled(*sd))
+            if (GameObject* fuse = FieldRef(*sd, "Fuse"))
+                if (auto* fc = fuse->GetComponent<game::FuseCircuit>()) f_.pictureArmed.insert(fc);
+        if (auto* pc = go.GetComponent<game::PhoneCall>(); pc && Enabled(*pc)) MakeUsable(pc->Phone.get());
+        if (auto* lo = go.GetComponent<game::LightOff>(); lo && Enabled(*lo) && Has("LighterPick")) Fire(lo->OnComplete);
+        if (auto* r = go.GetComponent<game::RoomLightOff>(); r && Enabled(*r)) MakeUsable(r->LightObj.get());
+        if (auto* c = go.GetComponent<game::CustomRoomOpen>(); c && Enabled(*c)) {
+            if (c->DoorObj)
+                if (auto* d = c->DoorObj->GetComponent<game::Door>()) {
+                    f_.unlocked.insert(d);
+                    f_.opened.insert(d);
+                }
+            if (c->IsLampLight) Activate(c->LampLight.get());
+        }
+    }
+
+    // A volume that waits for something other than the player: something active carries one of
+    // its tags (a dragged one only once it may be dragged).
+    bool OtherTagged(const game::TriggerEvents& t) const {
+        for (const GameObject* o : objects_) {
+            if (!ActiveH(*o) || std::find(t.TriggerTags.begin(), t.TriggerTags.end(), o->tag()) == t.TriggerTags.end())
+                continue;
+            const auto* drag = o->GetComponent<game::Drag_Drop>();
+            if (!drag || drag->canDrag || f_.dragOn.count(drag)) return true;
+        }
+        return false;
+    }
+
+    void Play(const game::TimelineController* c) {
+        if (c && c->playableDirector) PlayDirector(c->playableDirector.get());
+    }
+
+    void PlayDirector(const engine::PlayableDirector* d) {
+        if (!d || !f_.played.insert(d).second) return;
+        Fire(d->played);
+        for (const auto& track : d->timeline.tracks) {
+            auto* bound = dynamic_cast<GameObject*>(track.binding.get());
+            if (track.type == engine::TrackType::Activation && bound && !track.clips.empty()) Activate(bound);
+            if (track.type == engine::TrackType::Transform && bound)
+                if (auto* door = bound->GetComponent<game::Door>()) f_.opened.insert(door);
+            for (const auto& s : track.signals) Fire(s.event);
+        }
+        Fire(d->stopped);
+    }
+
+    void Fire(const engine::EventList& list) {
+        for (const engine::WiredCall& c : list.calls) Call(c);
+    }
+
+    static bool ArgTrue(const engine::WiredCall& c) {
+        const bool* b = std::get_if<bool>(&c.arg);
+        return c.dynamic || (b && *b);
+    }
+
+    void Call(const engine::WiredCall& c) {
+        GameObject* target = c.target.get();
+        if (!target || !c.component || !c.op) return;
+        const std::string& op = c.op->name;
+        if (c.component->isGameObject) {
+            if (op == "SetActive" && ArgTrue(c)) Activate(target);
+            return;
+        }
+        engine::Component* comp = target->GetComponent(*c.component);
+        if (!comp) return;
+        if (op == "SetEnabled" && ArgTrue(c)) {
+            if (auto* b = dynamic_cast<engine::Behaviour*>(comp)) f_.enabled.insert(b);
+        } else if (op == "Caninteract" && ArgTrue(c)) {
+            MakeUsable(dynamic_cast<game::interactables*>(comp));
+        } else if (op == "Play") {
+            if (auto* t = dynamic_cast<game::TimelineController*>(comp)) Play(t);
+            if (auto* d = dynamic_cast<engine::PlayableDirector*>(comp)) PlayDirector(d);
+        } else if (op == "CustomDoorOpen" || op == "DoorOpen") {
+            if (auto* d = dynamic_cast<game::Door*>(comp)) f_.opened.insert(d);
+            if (auto* dr = dynamic_cast<game::Drawer*>(comp)) Fire(dr->CompleteEvent);
+        } else if (op == "CompleteCurrentActivity" || op == "CompleteActivity") {
+            f_.completed = true;
+        } else if (op == "CountAi") {
+            f_.countAi.insert(&c);
+            if (ai_) {
+                const int needed = std::max(ai_->MaxAiCustomer, 0) + 1;
+                if (std::max(ai_->MaxAiCustomer, 0) >= ai_->MaxAiCount && int(f_.countAi.size()) >= needed)
+                    f_.completed = true;
+            }
+        } else if (op == "DelayTask") {
+            if (auto* d = dynamic_cast<game::DelayTaskTriggers*>(comp)) Fire(d->DelayEvent);
+        } else if (op == "CanDrag" && ArgTrue(c)) {
+            if (auto* d = dynamic_cast<game::Drag_Drop*>(comp)) f_.dragOn.insert(d);
+        } else if (op == "Revert") {
+            MakeUsable(dynamic_cast<game::FuseCircuit*>(comp));
+        } else if (op == "Focus") {
+            if (auto* f = dynamic_cast<game::CameraFocus*>(comp)) {
+                Fire(f->On_VirtualCameraFocus_Start);
+                Fire(f->On_VirtualCameraFocus_End);
+            }
+        } else if (op == "Shoot") {
+            if (auto* s = dynamic_cast<game::ShootVessa*>(comp)) Play(s->AfterShootTimeline.get());
+        } else if (op == "SetPlayerPosition") {
+            if (auto* p = dynamic_cast<game::PlayerSetAfterDeath*>(comp)) {
+                Activate(p->FirstVessaActiveObject.get());
+                Activate(p->SecondVessaActiveObject.get());
+            }
+        }
+    }
+
+    // ---- the walkable area ----
+
+    void RebuildNavIfDoorsChanged() {
+        if (f_.opened.size() == navDoors_) return;
+        navDoors_ = f_.opened.size();
+        engine::NavGeometry g;
+        engine::NavMeshSettings settings;
+        bool haveSettings = false;
+        for (const engine::Scene* s : scenes_) {
+            if (!haveSettings && !s->section("navmesh").is_null()) {
+                engine::ReadContext ctx(world_.types(), s->file);
+                engine::ReadNavMeshSettings(s->section("navmesh"), settings, ctx);
+                haveSettings = true;
+            }
+            VisitScene(*s, [&](GameObject& go) {
+                if (!ActiveAtStart(go)) return;
+                for (const engine::NavMeshSource* src : go.GetComponents<engine::NavMeshSource>())
+                    if (src->enabled()) src->AddTo(g);
+                // A closed door: its panel, thickened so the mesh's erosion seals the doorway.
+                for (const game::Door* d : go.GetComponents<game::Door>()) {
+                    if (!d->Swings() || f_.opened.count(d)) continue;
+                    Vec3 center(0.45f, 1.025f, 0), size(0.9f, 2.05f, 0.05f);
+                    if (auto* box = go.GetComponent<engine::BoxCollider>()) {
+                        center = box->center;
+                        size = box->size;
+                    }
+                    size = glm::max(size, Vec3(0.3f));
+                    g.AddBox(go.transform().localToWorldMatrix(), center, size, engine::NavArea::Obstacle);
+                }
+            });
+        }
+        auto& nav = world_.get<engine::NavMesh>();
+        navBuilt_ = nav.BuildFromGeometry(g, settings);
+        start_point_.reset();
+        if (navBuilt_) start_point_ = nav.SamplePosition(startPos_, 3.0f);
+        if (!start_point_) navBuilt_ = false;
+        reached_.clear();
+    }
+
+    // The walkable point nearest to `p` that a path from the start reaches.
+    std::optional<Vec3> NearestReached(const Vec3& p) {
+        const auto key = std::make_tuple(p.x, p.y, p.z);
+        if (auto it = reached_.find(key); it != reached_.end()) return it->second;
+        std::optional<Vec3> out;
+        std::vector<Vec3> corners;
+        if (world_.get<engine::NavMesh>().CalculatePath(*start_point_, p, corners) && !corners.empty())
+            out = corners.back();
+        reached_[key] = out;
+        return out;
+    }
+
+    engine::World& world_;
+    std::vector<const engine::Scene*> scenes_;
+    game::ActivityManager& manager_;
+    const game::ActivityData& level_;
+    std::vector<GameObject*> objects_;
+    std::map<std::string, GameObject*> byPath_;
+    game::Pick* pick_ = nullptr;
+    game::GameManager* gm_ = nullptr;
+    game::UIManager* ui_ = nullptr;
+    game::AiManager* ai_ = nullptr;
+    const game::VessaRoomsDoor* forbid_ = nullptr;
+    Facts f_;
+    std::unordered_set<const GameObject*> start_;
+    Vec3 startPos_{0};
+    float eyeHeight_ = 1.6f, playerRadius_ = 0.3f, playerHeight_ = 1.8f;
+    size_t navDoors_ = size_t(-1);
+    bool navBuilt_ = false;
+    std::optional<Vec3> start_point_;
+    std::map<std::tuple<float, float, float>, std::optional<Vec3>> reached_;
+};
+
+std::string Where(const GameObject& go) {
+    const engine::Scene* s = go.scene();
+    for (const GameObject* o = &go; !s && o; o = o->parent()) s = o->scene();
+    return (s ? (s->file.empty() ? s->name() : s->file) : std::string("?")) + ": " + go.path();
+}
+
+std::string LevelName(const game::ActivityData& row) {
+    return row.Activity->gameObject().name() + " (index " + std::to_string(row.LevelIndex) + ")";
+}
+
+// Which item sets `flag`, for the report.
+std::string Setters(const std::vector<GameObject*>& objects, const std::string& flag) {
+    std::string out;
+    for (const GameObject* go : objects) {
+        const bool sets = (flag == "LighterPick" && go->GetComponent<game::Lighter>()) ||
+                          (flag == "Chimtapicked" && go->GetComponent<game::ChimptaPicked>()) ||
+                          (flag == "CrowbarPicked" && go->GetComponent<game::CrowbarPick>()) ||
+                          (flag == "ScrewDriverPicked" && go->GetComponent<game::ScrewDriverPick>()) ||
+                          (flag == "KeyPicked" && go->GetComponent<game::KeyInteract>());
+        if (sets) out += (out.empty() ? "" : ", ") + go->path();
+    }
+    return out.empty() ? "nothing in the scenes" : out;
+}
+
+}  // namespace
+
+bool HasLevels(const engine::Scene& scene) {
+    bool found = false;
+    VisitScene(scene, [&](GameObject& go) {
+        if (auto* m = go.GetComponent<game::ActivityManager>())
+            for (const auto& row : m->Activities) found = found || bool(row.Activity);
+    });
+    return found;
+}
+
+std::string EnvironmentSceneName(const engine::Scene& scene) {
+    std::string name;
+    VisitScene(scene, [&](GameObject& go) {
+        if (auto* e = go.GetComponent<game::EnvironmentSceneLoadManager>(); e && name.empty()) name = e->SceneName;
+    });
+    return name;
+}
+
+void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engine::Scene* environment,
+                 std::vector<std::string>& errors) {
+    std::vector<const engine::Scene*> scenes{&gameplay};
+    if (environment) scenes.push_back(environment);
+    game::ActivityManager* manager = FindFirst<game::ActivityManager>({&gameplay});
+    if (!manager) return;
+    std::vector<GameObject*> objects;
+    for (const engine::Scene* s : scenes) VisitScene(*s, [&](GameObject& go) { objects.push_back(&go); });
+
+    std::unordered_set<const GameObject*> everActive;
+    std::unordered_set<const engine::Behaviour*> everEnabled;
+    std::string levelNames;
+    for (const auto& row : manager->Activities) {
+        if (!row.Activity) continue;
+        const std::string level = "level " + LevelName(row);
+        levelNames += (levelNames.empty() ? "" : ", ") + row.Activity->gameObject().name();
+        LevelRun run(world, scenes, *manager, row);
+        run.Run();
+        const Facts& f = run.facts();
+        for (const GameObject* go : objects)
+            if (run.ActiveH(*go)) everActive.insert(go);
+        everEnabled.insert(f.enabled.begin(), f.enabled.end());
+        auto report = [&](const GameObject& go, const std::string& why) {
+            errors.push_back(Where(go) + ": " + level + ": " + why);
+        };
+        if (!run.navBuilt()) {
+            report(row.Activity->gameObject(),
+                   "no walkable area at the level's start (no navigation mesh near the start position), so nothing "
+                   "can be proved in reach");
+            continue;
+        }
+
+        for (GameObject* go : objects) {
+            if (!run.ActiveH(*go)) continue;
+            // Locks whose key never comes.
+            auto lock = [&](const game::interactables& i, const char* flag, const std::string& what) {
+                if (!run.Enabled(i) || !run.Usable(i) || !f.pressed.count(&i) || f.flags.count(flag)) return;
+                report(*go, what + " needs " + flag + ", which cannot be had before it (set by " +
+                                Setters(objects, flag) + ")");
+            };
+            if (auto* d = go->GetComponent<game::VessaRoomsDoor>(); d && d->Islocked)
+                lock(*d, "KeyPicked", "locked door: its key path");
+            if (auto* d = go->GetComponent<game::WashroomDoor>()) lock(*d, "CrowbarPicked", "door: opening it");
+            if (auto* d = go->GetComponent<game::CupboardInteract>()) lock(*d, "ScrewDriverPicked", "cupboard: opening it");
+            if (auto* d = go->GetComponent<game::KeyInteract>()) lock(*d, "Chimtapicked", "key: taking it");
+
+            // Props out of reach or undetectable.
+            const bool usableProp = [&] {
+                for (auto* i : go->GetComponents<game::interactables>())
+                    if (run.Enabled(*i) && run.Usable(*i)) return true;
+                auto* p = go->GetComponent<game::Pickables>();
+                return p && run.Enabled(*p);
+            }();
+            if (usableProp) {
+                const Box b = run.PropBounds(*go);
+                if (b.empty())
+                    report(*go, "prop cannot be detected: no enabled collider of it is on Pick's detect layers");
+                else if (!(go->GetComponent<game::Pickables>() ? f.picked.count(go->GetComponent<game::Pickables>())
+                                                               : f.pressed.count(go->GetComponent<game::interactables>())))
+                    report(*go, "prop out of reach: no walkable point the player can get to lies within Pick's reach (" +
+                                    std::to_string(run.pick() ? run.pick()->detectDistance : 4.0f).substr(0, 4) +
+                                    " m) of it");
+            }
+            // Armed volumes the player can never walk into.
+            if (const engine::Collider* t = TriggerCollider(*go); t && run.Enabled(*t) && IsVolume(*go)) {
+                auto* te = go->GetComponent<game::TriggerEvents>();
+                const bool forPlayer = !te || PlayerTagged(*te);
+                if (forPlayer && !f.entered.count(t)) report(*go, "trigger volume out of reach: the player can never get into it");
+            }
+        }
+
+        // The key path refused for good: the crowbar can be had while the door is still locked.
+        for (GameObject* go : objects) {
+            auto* d = go->GetComponent<game::VessaRoomsDoor>();
+            if (!d || !d->Islocked || !f.unlocked.count(d)) continue;
+            LevelRun without(world, scenes, *manager, row);
+            without.Run(d);
+            if (without.facts().flags.count("CrowbarPicked"))
+                report(*go, "locked door: the crowbar (" + Setters(objects, "CrowbarPicked") +
+                                ") can be picked up before it is opened, and then its key path is refused for good");
+        }
+
+        if (!f.completed)
+            report(row.Activity->gameObject(),
+                   "the level never completes: nothing the player can reach calls CompleteCurrentActivity (or fills "
+                   "AiManager's count)");
+    }
+
+    // Armed by nothing, in any level.
+    for (GameObject* go : objects) {
+        if (everActive.count(go)) {
+            if (const engine::Collider* t = TriggerCollider(*go);
+                t && IsVolume(*go) && !t->enabled() && !everEnabled.count(t))
+                errors.push_back(Where(*go) + ": levels " + levelNames +
+                                 ": trigger volume never armed: its collider is off and nothing enables it");
+            continue;
+        }
+        const bool relevant = IsVolume(*go) || go->GetComponent<game::interactables>() ||
+                              go->GetComponent<game::Pickables>() || go->GetComponent<game::TimelineEvents>() ||
+                              go->GetComponent<game::EventTriggers>() || go->GetComponent<game::DelayTaskTriggers>();
+        if (!relevant) continue;
+        // Report the outermost such object only: its parts follow from it.
+        bool under = false;
+        for (const GameObject* p = go->parent(); p && !under; p = p->parent())
+            under = !everActive.count(p) && (IsVolume(*p) || p->GetComponent<game::interactables>() ||
+                                             p->GetComponent<game::Pickables>() || p->GetComponent<game::TimelineEvents>() ||
+                                             p->GetComponent<game::EventTriggers>() ||
+                                             p->GetComponent<game::DelayTaskTriggers>());
+        if (under) continue;
+        errors.push_back(Where(*go) + ": levels " + levelNames +
+                         ": never armed: inactive in the file, and nothing any level reaches activates it");
+    }
+}
+
+}  // namespace darkhouse
