@@ -7,6 +7,7 @@
 #include <tuple>
 #include <typeindex>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/core/event_list.h"
@@ -24,9 +25,11 @@
 #include "engine/render/camera.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
 #include "game/ai/ai_character.h"
 #include "game/ai/ai_manager.h"
 #include "game/camera/camera_focus.h"
+#include "game/camera/camera_manager.h"
 #include "game/camera/timeline_controller.h"
 #include "game/camera/timeline_events.h"
 #include "game/events/custom_room_open.h"
@@ -235,20 +238,39 @@ public:
         });
         return b;
     }
-    bool InReach(const Box& b) {
+    // Whether the player can stand somewhere reached from the start with the prop within
+    // Pick's reach and in sight, aiming at the prop's nearest point: the sweep must not meet a
+    // closed door first (other than the prop itself), and the obstacle ray, along the aim and as
+    // long as the distance to the prop's pivot less half a metre, must meet no obstacle box.
+    bool InReach(const GameObject& prop, const Box& b) {
         if (b.empty() || !navBuilt_) return false;
-        const auto end = NearestReached(b.center());
-        if (!end) return false;
+        if (auto it = reachCache_.find(&prop); it != reachCache_.end()) return it->second;
         const float reach = pick_ ? pick_->detectDistance + pick_->detectRadius : 4.2f;
-        return b.Distance(*end + Vec3(0, eyeHeight_, 0)) <= reach;
+        const Vec3 pivot = prop.transform().position();
+        const float sweepRadius = pick_ ? pick_->detectRadius : 0.2f;
+        bool ok = false;
+        for (const Vec3& p : reachable_) {
+            const Vec3 eye = p + Vec3(0, eyeHeight_, 0);
+            if (b.Distance(eye) > reach) continue;
+            const Vec3 aim = glm::clamp(eye, b.lo, b.hi);
+            const float toAim = glm::length(aim - eye);
+            const Vec3 dir = toAim > 1e-4f ? (aim - eye) / toAim : Vec3(0, 0, 1);
+            const float ray = glm::length(pivot - eye) - game::Pick::kObstacleMargin;
+            if (Blocked(doors_, eye, aim, prop, sweepRadius)) continue;
+            if (ray > 0 && Blocked(walls_, eye, eye + dir * ray, prop, 0)) continue;
+            ok = true;
+            break;
+        }
+        reachCache_[&prop] = ok;
+        return ok;
     }
-    bool CanEnter(const Box& b) {
+    bool CanEnter(const Box& b) const {
         if (b.empty() || !navBuilt_) return false;
-        const auto end = NearestReached(b.center());
-        if (!end) return false;
-        const Vec3 p = *end;
-        return p.x >= b.lo.x - playerRadius_ && p.x <= b.hi.x + playerRadius_ && p.z >= b.lo.z - playerRadius_ &&
-               p.z <= b.hi.z + playerRadius_ && p.y + playerHeight_ >= b.lo.y && p.y <= b.hi.y;
+        for (const Vec3& p : reachable_)
+            if (p.x >= b.lo.x - playerRadius_ && p.x <= b.hi.x + playerRadius_ && p.z >= b.lo.z - playerRadius_ &&
+                p.z <= b.hi.z + playerRadius_ && p.y + playerHeight_ >= b.lo.y && p.y <= b.hi.y)
+                return true;
+        return false;
     }
     bool navBuilt() const { return navBuilt_; }
 
@@ -288,8 +310,23 @@ private:
                 playerRadius_ = cc->radius;
                 playerHeight_ = cc->height;
             }
-            if (pick_->mainCamera) eyeHeight_ = pick_->mainCamera->transform().position().y - feet;
+            // The eye: the main camera when it rides on the player, else the camera rig's follow
+            // target on the player (a rig follows the pivot at run time), else a standing eye.
+            auto onPlayer = [&player](const engine::Transform* t) {
+                for (const GameObject* o = t ? &t->gameObject() : nullptr; o; o = o->parent())
+                    if (o == &player) return true;
+                return false;
+            };
+            const game::CameraManager* rig = FindFirst<game::CameraManager>(scenes_);
+            if (pick_->mainCamera && onPlayer(&pick_->mainCamera->transform()))
+                eyeHeight_ = pick_->mainCamera->transform().position().y - feet;
+            else if (rig && rig->FollowTarget && onPlayer(rig->FollowTarget.get()))
+                eyeHeight_ = rig->FollowTarget->position().y - feet;
         }
+        walls_.clear();
+        for (const GameObject* go : objects_)
+            if (pick_ && ActiveAtStart(*go) && pick_->obstacleLayer.Contains(go->layer()) && !go->GetComponent<game::Door>())
+                AddBlocker(walls_, *go, nullptr, false);
         navDoors_ = size_t(-1);
         navBuilt_ = false;
     }
@@ -348,7 +385,7 @@ private:
 
         // Props in reach.
         const bool propHere = go.GetComponent<game::interactables>() || go.GetComponent<game::Pickables>();
-        if (propHere && InReach(PropBounds(go))) {
+        if (propHere && InReach(go, PropBounds(go))) {
             for (auto* i : go.GetComponents<game::interactables>())
                 if (Enabled(*i) && Usable(*i)) Press(*i);
             if (auto* p = go.GetComponentInParent<game::Pickables>(); p && ActiveH(p->gameObject()) && Enabled(*p))
@@ -384,6 +421,7 @@ private:
             }
         } else if (auto* c = dynamic_cast<game::CupboardInteract*>(&i)) {
             if (Has("ScrewDriverPicked")) {
+                f_.opened.insert(c);  // its cutscene opens it: what is inside comes in sight
                 Play(c->controller.get());
                 Fire(c->CompleteEvent);
             }
@@ -509,8 +547,10 @@ private:
         if (c && c->playableDirector) PlayDirector(c->playableDirector.get());
     }
 
+    // The timeline manager switches the director's object on before it plays.
     void PlayDirector(const engine::PlayableDirector* d) {
         if (!d || !f_.played.insert(d).second) return;
+        Activate(&d->gameObject());
         Fire(d->played);
         for (const auto& track : d->timeline.tracks) {
             auto* bound = dynamic_cast<GameObject*>(track.binding.get());
@@ -587,6 +627,7 @@ private:
         if (f_.opened.size() == navDoors_) return;
         navDoors_ = f_.opened.size();
         engine::NavGeometry g;
+        Box floors;
         engine::NavMeshSettings settings;
         bool haveSettings = false;
         for (const engine::Scene* s : scenes_) {
@@ -597,39 +638,113 @@ private:
             }
             VisitScene(*s, [&](GameObject& go) {
                 if (!ActiveAtStart(go)) return;
-                for (const engine::NavMeshSource* src : go.GetComponents<engine::NavMeshSource>())
-                    if (src->enabled()) src->AddTo(g);
+                for (const engine::NavMeshSource* src : go.GetComponents<engine::NavMeshSource>()) {
+                    if (!src->enabled() || !src->AddTo(g)) continue;
+                    if (src->area == engine::NavArea::Walkable) {
+                        Vec3 c, size;
+                        src->LocalBox(c, size);
+                        floors.Add(LocalBoxBounds(go, c, size));
+                    }
+                }
                 // A closed door: its panel, thickened so the mesh's erosion seals the doorway.
+                // The panel is the door's solid box collider (on it or a part of it); without one,
+                // a 0.9 x 2.05 m panel from the hinge along +x.
                 for (const game::Door* d : go.GetComponents<game::Door>()) {
                     if (!d->Swings() || f_.opened.count(d)) continue;
+                    const GameObject* panel = &go;
                     Vec3 center(0.45f, 1.025f, 0), size(0.9f, 2.05f, 0.05f);
-                    if (auto* box = go.GetComponent<engine::BoxCollider>()) {
+                    const engine::BoxCollider* box = nullptr;
+                    Visit(go, [&](GameObject& o) {
+                        for (const engine::BoxCollider* b : o.GetComponents<engine::BoxCollider>())
+                            if (!box && !b->isTrigger) box = b;
+                    });
+                    if (box) {
+                        panel = &box->gameObject();
                         center = box->center;
                         size = box->size;
                     }
                     size = glm::max(size, Vec3(0.3f));
-                    g.AddBox(go.transform().localToWorldMatrix(), center, size, engine::NavArea::Obstacle);
+                    g.AddBox(panel->transform().localToWorldMatrix(), center, size, engine::NavArea::Obstacle);
                 }
             });
         }
         auto& nav = world_.get<engine::NavMesh>();
         navBuilt_ = nav.BuildFromGeometry(g, settings);
-        start_point_.reset();
-        if (navBuilt_) start_point_ = nav.SamplePosition(startPos_, 3.0f);
-        if (!start_point_) navBuilt_ = false;
-        reached_.clear();
+        reachable_.clear();
+        reachCache_.clear();
+        std::optional<Vec3> start;
+        if (navBuilt_) start = nav.SamplePosition(startPos_, 3.0f);
+        if (!start) {
+            navBuilt_ = false;
+            return;
+        }
+        // Walkable points on a grid over the floors, each kept when a whole path from the
+        // start leads to it.
+        std::vector<Vec3> corners;
+        for (float x = floors.lo.x + kGrid * 0.5f; x < floors.hi.x; x += kGrid)
+            for (float z = floors.lo.z + kGrid * 0.5f; z < floors.hi.z; z += kGrid) {
+                const auto p = nav.SamplePosition(Vec3(x, start->y, z), kGrid);
+                if (!p || std::abs(p->x - x) > kGrid * 0.5f || std::abs(p->z - z) > kGrid * 0.5f) continue;
+                bool partial = false;
+                corners.clear();
+                if (nav.CalculatePath(*start, *p, corners, &partial) && !partial && !corners.empty() &&
+                    glm::length(corners.back() - *p) < 0.05f)
+                    reachable_.push_back(*p);
+            }
+        // What hides a prop from the eye: obstacle-layer boxes, and the doors still shut.
+        doors_.clear();
+        for (const GameObject* go : objects_)
+            for (const game::Door* d : go->GetComponents<game::Door>())
+                if (!f_.opened.count(d) && ActiveAtStart(*go)) AddBlocker(doors_, *go, go, true);
     }
 
-    // The walkable point nearest to `p` that a path from the start reaches.
-    std::optional<Vec3> NearestReached(const Vec3& p) {
-        const auto key = std::make_tuple(p.x, p.y, p.z);
-        if (auto it = reached_.find(key); it != reached_.end()) return it->second;
-        std::optional<Vec3> out;
-        std::vector<Vec3> corners;
-        if (world_.get<engine::NavMesh>().CalculatePath(*start_point_, p, corners) && !corners.empty())
-            out = corners.back();
-        reached_[key] = out;
-        return out;
+    struct Blocker {
+        engine::Mat4 toLocal;
+        Vec3 lo, hi;
+        const GameObject* owner;  // a door: it does not hide itself
+    };
+    static void AddBlocker(std::vector<Blocker>& out, const GameObject& go, const GameObject* owner, bool door) {
+        bool any = false;
+        Visit(go, [&](GameObject& o) {
+            for (const engine::BoxCollider* b : o.GetComponents<engine::BoxCollider>()) {
+                if (b->isTrigger || (!door && &o != &go)) continue;
+                const Vec3 c = b->center, h = Vec3(b->size) * 0.5f;
+                out.push_back({glm::inverse(o.transform().localToWorldMatrix()), c - h, c + h, owner});
+                any = true;
+            }
+        });
+        if (door && !any)
+            out.push_back({glm::inverse(go.transform().localToWorldMatrix()), Vec3(0, 0, -0.025f),
+                                 Vec3(0.9f, 2.05f, 0.025f), owner});
+    }
+    // Whether the segment meets a box of `boxes` (each grown by `grow`, in its own space).
+    static bool Blocked(const std::vector<Blocker>& boxes, const Vec3& from, const Vec3& to, const GameObject& prop,
+                        float grow) {
+        for (const Blocker& b : boxes) {
+            if (b.owner && (b.owner == &prop || IsAncestor(b.owner, prop))) continue;
+            const Vec3 p0(b.toLocal * glm::vec4(from, 1)), p1(b.toLocal * glm::vec4(to, 1));
+            const Vec3 d = p1 - p0, lo = b.lo - Vec3(grow), hi = b.hi + Vec3(grow);
+            float t0 = 0, t1 = 1;
+            bool hit = true;
+            for (int i = 0; i < 3 && hit; ++i) {
+                if (std::abs(d[i]) < 1e-9f) {
+                    hit = p0[i] >= lo[i] && p0[i] <= hi[i];
+                    continue;
+                }
+                float a = (lo[i] - p0[i]) / d[i], c = (hi[i] - p0[i]) / d[i];
+                if (a > c) std::swap(a, c);
+                t0 = std::max(t0, a);
+                t1 = std::min(t1, c);
+                hit = t0 <= t1;
+            }
+            if (hit) return true;
+        }
+        return false;
+    }
+    static bool IsAncestor(const GameObject* a, const GameObject& go) {
+        for (const GameObject* o = go.parent(); o; o = o->parent())
+            if (o == a) return true;
+        return false;
     }
 
     engine::World& world_;
@@ -649,8 +764,10 @@ private:
     float eyeHeight_ = 1.6f, playerRadius_ = 0.3f, playerHeight_ = 1.8f;
     size_t navDoors_ = size_t(-1);
     bool navBuilt_ = false;
-    std::optional<Vec3> start_point_;
-    std::map<std::tuple<float, float, float>, std::optional<Vec3>> reached_;
+    static constexpr float kGrid = 0.25f;  // spacing of the walkable points tried
+    std::vector<Vec3> reachable_;
+    std::unordered_map<const GameObject*, bool> reachCache_;
+    std::vector<Blocker> walls_, doors_;
 };
 
 std::string Where(const GameObject& go) {
@@ -770,18 +887,26 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
         // The key path refused for good: the crowbar can be had while the door is still locked.
         for (GameObject* go : objects) {
             auto* d = go->GetComponent<game::VessaRoomsDoor>();
-            if (!d || !d->Islocked || !f.unlocked.count(d)) continue;
-            LevelRun without(world, scenes, *manager, row);
-            without.Run(d);
-            if (without.facts().flags.count("CrowbarPicked"))
+            if (!d || !d->Islocked) continue;
+            bool early = f.flags.count("CrowbarPicked") && !f.unlocked.count(d);
+            if (f.unlocked.count(d)) {
+                LevelRun without(world, scenes, *manager, row);
+                without.Run(d);
+                early = without.facts().flags.count("CrowbarPicked") != 0;
+            }
+            if (early)
                 report(*go, "locked door: the crowbar (" + Setters(objects, "CrowbarPicked") +
                                 ") can be picked up before it is opened, and then its key path is refused for good");
         }
 
-        if (!f.completed)
+        if (!f.completed) {
+            std::string got;
+            for (const auto& flag : f.flags) got += (got.empty() ? "" : ", ") + flag;
             report(row.Activity->gameObject(),
                    "the level never completes: nothing the player can reach calls CompleteCurrentActivity (or fills "
-                   "AiManager's count)");
+                   "AiManager's count); Pick's flags the player gets: " + (got.empty() ? std::string("none") : got) +
+                       "; doors opened: " + std::to_string(f.opened.size()));
+        }
     }
 
     // Armed by nothing, in any level.
@@ -796,7 +921,8 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
         const bool relevant = IsVolume(*go) || go->GetComponent<game::interactables>() ||
                               go->GetComponent<game::Pickables>() || go->GetComponent<game::TimelineEvents>() ||
                               go->GetComponent<game::EventTriggers>() || go->GetComponent<game::DelayTaskTriggers>();
-        if (!relevant) continue;
+        // HUD panels are shown by code, not armed by the story.
+        if (!relevant || go->GetComponentInParent<engine::Canvas>()) continue;
         // Report the outermost such object only: its parts follow from it.
         bool under = false;
         for (const GameObject* p = go->parent(); p && !under; p = p->parent())
