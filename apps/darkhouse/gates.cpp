@@ -822,22 +822,44 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
     std::vector<GameObject*> objects;
     for (const engine::Scene* s : scenes) VisitScene(*s, [&](GameObject& go) { objects.push_back(&go); });
 
+    // A fault of an object is reported when it holds in every level where the object takes part
+    // (the levels share the house: a prop of one level's chain may sit unused in another).
+    struct Fault {
+        std::string why;
+        std::vector<std::string> levels;  // where it takes part and the fault holds
+        bool cleared = false;             // some level where it takes part has no fault
+    };
+    std::map<std::pair<const GameObject*, int>, Fault> faults;
+    std::vector<std::pair<const GameObject*, int>> order;
+    auto note = [&](const GameObject& go, int kind, bool fault, const std::string& level, const std::string& why) {
+        const auto key = std::make_pair(&go, kind);
+        auto [it, fresh] = faults.try_emplace(key);
+        if (fresh) order.push_back(key);
+        if (!fault) {
+            it->second.cleared = true;
+            return;
+        }
+        if (it->second.why.empty()) it->second.why = why;
+        it->second.levels.push_back(level);
+    };
+    enum Kind { kLock, kUndetectable, kOutOfReach, kVolume, kVolumeOff };
+
     std::unordered_set<const GameObject*> everActive;
     std::unordered_set<const engine::Behaviour*> everEnabled;
-    std::string levelNames;
+    std::string allLevels;
     for (const auto& row : manager->Activities) {
         if (!row.Activity) continue;
-        const std::string level = "level " + LevelName(row);
-        levelNames += (levelNames.empty() ? "" : ", ") + row.Activity->gameObject().name();
+        const std::string level = LevelName(row);
+        allLevels += (allLevels.empty() ? "" : ", ") + level;
+        auto report = [&](const GameObject& go, const std::string& why) {
+            errors.push_back(Where(go) + ": level " + level + ": " + why);
+        };
         LevelRun run(world, scenes, *manager, row);
         run.Run();
         const Facts& f = run.facts();
         for (const GameObject* go : objects)
             if (run.ActiveH(*go)) everActive.insert(go);
         everEnabled.insert(f.enabled.begin(), f.enabled.end());
-        auto report = [&](const GameObject& go, const std::string& why) {
-            errors.push_back(Where(go) + ": " + level + ": " + why);
-        };
         if (!run.navBuilt()) {
             report(row.Activity->gameObject(),
                    "no walkable area at the level's start (no navigation mesh near the start position), so nothing "
@@ -847,11 +869,11 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
 
         for (GameObject* go : objects) {
             if (!run.ActiveH(*go)) continue;
-            // Locks whose key never comes.
+            // Locks the player reaches whose key never comes.
             auto lock = [&](const game::interactables& i, const char* flag, const std::string& what) {
-                if (!run.Enabled(i) || !run.Usable(i) || !f.pressed.count(&i) || f.flags.count(flag)) return;
-                report(*go, what + " needs " + flag + ", which cannot be had before it (set by " +
-                                Setters(objects, flag) + ")");
+                if (!run.Enabled(i) || !run.Usable(i) || !f.pressed.count(&i)) return;
+                note(*go, kLock, !f.flags.count(flag), level,
+                     what + " needs " + flag + ", which cannot be had before it (set by " + Setters(objects, flag) + ")");
             };
             if (auto* d = go->GetComponent<game::VessaRoomsDoor>(); d && d->Islocked)
                 lock(*d, "KeyPicked", "locked door: its key path");
@@ -859,35 +881,39 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
             if (auto* d = go->GetComponent<game::CupboardInteract>()) lock(*d, "ScrewDriverPicked", "cupboard: opening it");
             if (auto* d = go->GetComponent<game::KeyInteract>()) lock(*d, "Chimtapicked", "key: taking it");
 
-            // Props out of reach or undetectable.
-            const bool usableProp = [&] {
-                for (auto* i : go->GetComponents<game::interactables>())
-                    if (run.Enabled(*i) && run.Usable(*i)) return true;
-                auto* p = go->GetComponent<game::Pickables>();
-                return p && run.Enabled(*p);
-            }();
+            // Props the player may use, out of reach or undetectable.
+            bool usableProp = false;
+            for (auto* i : go->GetComponents<game::interactables>()) usableProp = usableProp || (run.Enabled(*i) && run.Usable(*i));
+            auto* pickable = go->GetComponent<game::Pickables>();
+            usableProp = usableProp || (pickable && run.Enabled(*pickable));
             if (usableProp) {
-                const Box b = run.PropBounds(*go);
-                if (b.empty())
-                    report(*go, "prop cannot be detected: no enabled collider of it is on Pick's detect layers");
-                else if (!(go->GetComponent<game::Pickables>() ? f.picked.count(go->GetComponent<game::Pickables>())
-                                                               : f.pressed.count(go->GetComponent<game::interactables>())))
-                    report(*go, "prop out of reach: no walkable point the player can get to lies within Pick's reach (" +
-                                    std::to_string(run.pick() ? run.pick()->detectDistance : 4.0f).substr(0, 4) +
-                                    " m) of it");
+                const bool detectable = !run.PropBounds(*go).empty();
+                note(*go, kUndetectable, !detectable, level,
+                     "prop cannot be detected: no enabled collider of it is on Pick's detect layers");
+                if (detectable) {
+                    const bool used = pickable ? f.picked.count(pickable) != 0
+                                               : f.pressed.count(go->GetComponent<game::interactables>()) != 0;
+                    note(*go, kOutOfReach, !used, level,
+                         "prop out of reach: no walkable point the player can get to has it within Pick's reach (" +
+                             std::to_string(run.pick() ? run.pick()->detectDistance : 4.0f).substr(0, 4) +
+                             " m) and in sight");
+                }
             }
             // Armed volumes the player can never walk into.
-            if (const engine::Collider* t = TriggerCollider(*go); t && run.Enabled(*t) && IsVolume(*go)) {
+            if (const engine::Collider* t = TriggerCollider(*go); t && IsVolume(*go)) {
                 auto* te = go->GetComponent<game::TriggerEvents>();
-                const bool forPlayer = !te || PlayerTagged(*te);
-                if (forPlayer && !f.entered.count(t)) report(*go, "trigger volume out of reach: the player can never get into it");
+                if (run.Enabled(*t) && (!te || PlayerTagged(*te)))
+                    note(*go, kVolume, !f.entered.count(t), level, "trigger volume out of reach: the player can never get into it");
+                note(*go, kVolumeOff, !run.Enabled(*t), level,
+                     "trigger volume never armed: its collider is off and nothing enables it");
             }
         }
 
-        // The key path refused for good: the crowbar can be had while the door is still locked.
+        // The room door's key path, refused for good once the crowbar is picked up: where the
+        // level has the key, the crowbar must not be had while that door is still shut.
         for (GameObject* go : objects) {
             auto* d = go->GetComponent<game::VessaRoomsDoor>();
-            if (!d || !d->Islocked) continue;
+            if (!d || !d->Islocked || !run.ActiveH(*go) || !f.flags.count("KeyPicked")) continue;
             bool early = f.flags.count("CrowbarPicked") && !f.unlocked.count(d);
             if (f.unlocked.count(d)) {
                 LevelRun without(world, scenes, *manager, row);
@@ -909,15 +935,19 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
         }
     }
 
+    for (const auto& key : order) {
+        const Fault& fault = faults[key];
+        if (fault.cleared || fault.levels.empty()) continue;
+        std::string levels;
+        for (const auto& l : fault.levels) levels += (levels.empty() ? "" : ", ") + l;
+        errors.push_back(Where(*key.first) + (fault.levels.size() == 1 ? ": level " : ": levels ") + levels + ": " +
+                         fault.why);
+    }
+
     // Armed by nothing, in any level.
+    const std::string inAll = (allLevels.find(", ") == std::string::npos ? ": level " : ": levels ") + allLevels;
     for (GameObject* go : objects) {
-        if (everActive.count(go)) {
-            if (const engine::Collider* t = TriggerCollider(*go);
-                t && IsVolume(*go) && !t->enabled() && !everEnabled.count(t))
-                errors.push_back(Where(*go) + ": levels " + levelNames +
-                                 ": trigger volume never armed: its collider is off and nothing enables it");
-            continue;
-        }
+        if (everActive.count(go)) continue;
         const bool relevant = IsVolume(*go) || go->GetComponent<game::interactables>() ||
                               go->GetComponent<game::Pickables>() || go->GetComponent<game::TimelineEvents>() ||
                               go->GetComponent<game::EventTriggers>() || go->GetComponent<game::DelayTaskTriggers>();
@@ -931,8 +961,7 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
                                              p->GetComponent<game::EventTriggers>() ||
                                              p->GetComponent<game::DelayTaskTriggers>());
         if (under) continue;
-        errors.push_back(Where(*go) + ": levels " + levelNames +
-                         ": never armed: inactive in the file, and nothing any level reaches activates it");
+        errors.push_back(Where(*go) + inAll + ": never armed: inactive in the file, and nothing any level reaches activates it");
     }
 }
 

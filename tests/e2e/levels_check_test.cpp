@@ -45,9 +45,9 @@ TEST(LevelsCheck, ACompletableLevelPassesAndTheFaultyOneReportsEachFaultOnce) {
         {"World/Shelf: level L0 (index 0): ", "prop out of reach"},
         {"World/Goal: level L0 (index 0): ", "trigger volume out of reach"},
         {"Activities/L0: level L0 (index 0): ", "the level never completes"},
-        {"World/Forgotten: levels L0: ", "never armed"},
+        {"World/Forgotten: level L0 (index 0): ", "never armed"},
         // Armed only by picking up the crowbar, which cannot be had.
-        {"World/Armed: levels L0: ", "never armed"},
+        {"World/Armed: level L0 (index 0): ", "never armed"},
     };
     for (const auto& [where, why] : expected) {
         int found = 0;
@@ -71,6 +71,9 @@ TEST(LevelsCheck, ACrowbarThatCanBeHadBeforeTheLockedRoomDoorIsReported) {
         ASSERT_NE(at, std::string::npos) << from;
         scene.replace(at, from.size(), to);
     };
+    // Level L0 only: L1 starts beyond the door.
+    replace(R"(,
+                          { "LevelIndex": 1, "Activity": { "ref": "Activities/L1" } })", "");
     replace(R"("detectLayer": [6])", R"("detectLayer": [6], "KeyPicked": true)");
     replace(R"({ "type": "WashroomDoor", "canInteract": true,)", R"({ "type": "VessaRoomsDoor", "canInteract": true, "Islocked": true,)");
     coretest::TempDir dir;
