@@ -475,7 +475,16 @@ GameObject* World::FindPath(std::string_view path) const {
 
 void World::SendTrigger(GameObject& self, Collider& other, TriggerPhase phase) {
     if (!self.activeInHierarchy_ || self.destroying_) return;
-    std::vector<Ref<Component>> comps;
+    // Weak handles, since a callback may destroy any of them. The lists are kept between calls
+    // (one per nesting depth, in a deque so deeper ones never move the outer ones), so a
+    // trigger that stays touched costs no allocation per step.
+    if (triggerDepth_ == triggerScratch_.size()) triggerScratch_.emplace_back();
+    std::vector<Ref<Component>>& comps = triggerScratch_[triggerDepth_++];
+    struct Release {
+        std::vector<Ref<Component>>& list;
+        size_t& depth;
+        ~Release() { list.clear(); --depth; }
+    } release{comps, triggerDepth_};
     for (const auto& c : self.components_) comps.emplace_back(c.get());
     for (auto& c : comps) {
         auto* b = dynamic_cast<Behaviour*>(c.get());

@@ -1,6 +1,7 @@
 #pragma once
 // The world: everything one running game holds (scenes, objects, time, log, random, settings,
 // services). Tests make as many worlds as they like; nothing is global.
+#include <deque>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -98,6 +99,8 @@ public:
     void SendTrigger(GameObject& self, Collider& other, TriggerPhase phase);
 
 private:
+    std::deque<std::vector<Ref<Component>>> triggerScratch_;  // see SendTrigger
+    size_t triggerDepth_ = 0;
     friend class GameObject;
     friend class Transform;
     friend class Behaviour;

@@ -66,7 +66,7 @@ void Pick::CheckPickable() {
     }
     std::optional<engine::RaycastHit> hit = TryDetectPickable();
     if (!hit) {
-        StartRoutine(ResetItemData());
+        ResetItemDataNow();
         return;
     }
     ProcessPickableHit(*hit);
@@ -89,7 +89,7 @@ void Pick::ProcessPickableHit(const engine::RaycastHit& hit) {
     // is left out so the furniture a prop sits in does not hide it. A ray of no length hits nothing.
     const float d = glm::length(hitObject.transform().position() - cam.position());
     if (world().get<engine::Physics>().Raycast(cam.position(), cam.forward(), d - kObstacleMargin, obstacleLayer)) {
-        StartRoutine(ResetItemData());
+        ResetItemDataNow();
         return;
     }
     Pickables* pickable = hitObject.GetComponentInParent<Pickables>();
@@ -134,10 +134,16 @@ void Pick::ClearUI() {
 }
 
 engine::Routine Pick::ResetItemData() {
+    ResetItemDataNow();
+    co_await engine::Wait::NextFrame();
+}
+
+// The routine's work all comes before its one wait, so the per-frame step runs it directly:
+// the same effect at the same moment, without a routine started every frame with no target.
+void Pick::ResetItemDataNow() {
     if (ActionBtn) ActionBtn->gameObject().SetActive(false);
     if (NameTxt) NameTxt->SetText("");
     SetCrosshair(false);
-    co_await engine::Wait::NextFrame();
 }
 
 void Pick::PickedObj() {

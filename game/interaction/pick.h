@@ -74,6 +74,7 @@ private:
     void ClearUI();
     void SetCrosshair(bool isActive);
     engine::Routine ResetItemData();
+    void ResetItemDataNow();
 
     engine::Ref<engine::Image> crosshairImage;
     // The latest hop, while its item is in flight: a hop whose item is destroyed on the way ends
