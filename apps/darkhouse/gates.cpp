@@ -7,6 +7,7 @@
 #include <tuple>
 #include <typeindex>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -776,6 +777,12 @@ std::string Where(const GameObject& go) {
     return (s ? (s->file.empty() ? s->name() : s->file) : std::string("?")) + ": " + go.path();
 }
 
+std::string Metres(float m) {
+    std::ostringstream o;
+    o << m << " m";
+    return o.str();
+}
+
 std::string LevelName(const game::ActivityData& row) {
     return row.Activity->gameObject().name() + " (index " + std::to_string(row.LevelIndex) + ")";
 }
@@ -895,8 +902,7 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
                                                : f.pressed.count(go->GetComponent<game::interactables>()) != 0;
                     note(*go, kOutOfReach, !used, level,
                          "prop out of reach: no walkable point the player can get to has it within Pick's reach (" +
-                             std::to_string(run.pick() ? run.pick()->detectDistance : 4.0f).substr(0, 4) +
-                             " m) and in sight");
+                             Metres(run.pick() ? run.pick()->detectDistance : 4.0f) + ") and in sight");
                 }
             }
             // Armed volumes the player can never walk into.
