@@ -229,13 +229,16 @@ public:
     }
     bool Enabled(const engine::Behaviour& b) const { return b.enabled() || f_.enabled.count(&b); }
     bool Usable(const game::interactables& i) const { return i.canInteract || f_.usable.count(&i); }
-    // The prop or volume bounds; empty when nothing can be hit there.
+    // The bounds of what Pick's sweep can hit of a prop: an interactable is offered only for a
+    // hit on its own object's colliders, an item also for one on its parts. Empty when nothing.
     Box PropBounds(const GameObject& go) const {
+        const bool item = go.GetComponent<game::Pickables>() != nullptr;
         Box b;
         Visit(go, [&](GameObject& o) {
-            if (!ActiveH(o)) return;
+            if (!ActiveH(o) || (!item && &o != &go)) return;
             for (const engine::Collider* c : o.GetComponents<engine::Collider>())
-                if (Enabled(*c) && (!pick_ || pick_->detectLayer.Contains(o.layer()))) b.Add(ColliderBounds(*c));
+                if (Enabled(*c) && !c->isTrigger && (!pick_ || pick_->detectLayer.Contains(o.layer())))
+                    b.Add(ColliderBounds(*c));
         });
         return b;
     }
@@ -777,6 +780,16 @@ std::string Where(const GameObject& go) {
     return (s ? (s->file.empty() ? s->name() : s->file) : std::string("?")) + ": " + go.path();
 }
 
+// What the player meets in a level and cannot get past, a few of them.
+std::string StuckList(const std::vector<std::string>& stuck) {
+    if (stuck.empty()) return "";
+    std::string out = "; met and not passed here: ";
+    const size_t shown = std::min<size_t>(stuck.size(), 8);
+    for (size_t i = 0; i < shown; ++i) out += (i ? ", " : "") + stuck[i];
+    if (stuck.size() > shown) out += " and " + std::to_string(stuck.size() - shown) + " more";
+    return out;
+}
+
 std::string Metres(float m) {
     std::ostringstream o;
     o << m << " m";
@@ -838,7 +851,10 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
     };
     std::map<std::pair<const GameObject*, int>, Fault> faults;
     std::vector<std::pair<const GameObject*, int>> order;
-    auto note = [&](const GameObject& go, int kind, bool fault, const std::string& level, const std::string& why) {
+    std::vector<std::string> stuck;  // this level's faults, for the report of a level that never completes
+    // `brief`: the short form of `why`, for the list of a level that never completes.
+    auto note = [&](const GameObject& go, int kind, bool fault, const std::string& level, const std::string& why,
+                    const std::string& brief) {
         const auto key = std::make_pair(&go, kind);
         auto [it, fresh] = faults.try_emplace(key);
         if (fresh) order.push_back(key);
@@ -848,6 +864,7 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
         }
         if (it->second.why.empty()) it->second.why = why;
         it->second.levels.push_back(level);
+        stuck.push_back(go.path() + " (" + brief + ")");
     };
     enum Kind { kLock, kUndetectable, kOutOfReach, kVolume, kVolumeOff };
 
@@ -864,6 +881,7 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
         LevelRun run(world, scenes, *manager, row);
         run.Run();
         const Facts& f = run.facts();
+        stuck.clear();
         for (const GameObject* go : objects)
             if (run.ActiveH(*go)) everActive.insert(go);
         everEnabled.insert(f.enabled.begin(), f.enabled.end());
@@ -880,7 +898,8 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
             auto lock = [&](const game::interactables& i, const char* flag, const std::string& what) {
                 if (!run.Enabled(i) || !run.Usable(i) || !f.pressed.count(&i)) return;
                 note(*go, kLock, !f.flags.count(flag), level,
-                     what + " needs " + flag + ", which cannot be had before it (set by " + Setters(objects, flag) + ")");
+                     what + " needs " + flag + ", which cannot be had before it (set by " + Setters(objects, flag) + ")",
+                     what.substr(0, what.find(':')) + ", needs " + flag);
             };
             if (auto* d = go->GetComponent<game::VessaRoomsDoor>(); d && d->Islocked)
                 lock(*d, "KeyPicked", "locked door: its key path");
@@ -896,22 +915,26 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
             if (usableProp) {
                 const bool detectable = !run.PropBounds(*go).empty();
                 note(*go, kUndetectable, !detectable, level,
-                     "prop cannot be detected: no enabled collider of it is on Pick's detect layers");
+                     "prop cannot be detected: it has no enabled solid collider on Pick's detect layers (an "
+                     "interactable needs one on its own object)",
+                     "prop cannot be detected");
                 if (detectable) {
                     const bool used = pickable ? f.picked.count(pickable) != 0
                                                : f.pressed.count(go->GetComponent<game::interactables>()) != 0;
                     note(*go, kOutOfReach, !used, level,
                          "prop out of reach: no walkable point the player can get to has it within Pick's reach (" +
-                             Metres(run.pick() ? run.pick()->detectDistance : 4.0f) + ") and in sight");
+                             Metres(run.pick() ? run.pick()->detectDistance : 4.0f) + ") and in sight",
+                         "prop out of reach");
                 }
             }
             // Armed volumes the player can never walk into.
             if (const engine::Collider* t = TriggerCollider(*go); t && IsVolume(*go)) {
                 auto* te = go->GetComponent<game::TriggerEvents>();
                 if (run.Enabled(*t) && (!te || PlayerTagged(*te)))
-                    note(*go, kVolume, !f.entered.count(t), level, "trigger volume out of reach: the player can never get into it");
+                    note(*go, kVolume, !f.entered.count(t), level, "trigger volume out of reach: the player can never get into it",
+                         "trigger volume out of reach");
                 note(*go, kVolumeOff, !run.Enabled(*t), level,
-                     "trigger volume never armed: its collider is off and nothing enables it");
+                     "trigger volume never armed: its collider is off and nothing enables it", "trigger volume never armed");
             }
         }
 
@@ -934,10 +957,14 @@ void CheckLevels(engine::World& world, const engine::Scene& gameplay, const engi
         if (!f.completed) {
             std::string got;
             for (const auto& flag : f.flags) got += (got.empty() ? "" : ", ") + flag;
+            std::string count;
+            if (const auto* ai = FindFirst<game::AiManager>(scenes); ai && !f.countAi.empty())
+                count = "; AiManager's count gets " + std::to_string(f.countAi.size()) + " of the " +
+                        std::to_string(std::max(ai->MaxAiCustomer, 0) + 1) + " CountAi calls that complete it";
             report(row.Activity->gameObject(),
                    "the level never completes: nothing the player can reach calls CompleteCurrentActivity (or fills "
                    "AiManager's count); Pick's flags the player gets: " + (got.empty() ? std::string("none") : got) +
-                       "; doors opened: " + std::to_string(f.opened.size()));
+                       "; doors opened: " + std::to_string(f.opened.size()) + count + StuckList(stuck));
         }
     }
 

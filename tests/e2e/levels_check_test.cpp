@@ -44,7 +44,13 @@ TEST(LevelsCheck, ACompletableLevelPassesAndTheFaultyOneReportsEachFaultOnce) {
         {"World/Crowbar: level L0 (index 0): ", "prop out of reach"},
         {"World/Shelf: level L0 (index 0): ", "prop out of reach"},
         {"World/Goal: level L0 (index 0): ", "trigger volume out of reach"},
-        {"Activities/L0: level L0 (index 0): ", "the level never completes"},
+        {"Activities/L0: level L0 (index 0): ",
+         "the level never completes: nothing the player can reach calls CompleteCurrentActivity (or fills AiManager's "
+         "count); Pick's flags the player gets: none; doors opened: 0; met and not passed here: World/Door (door, needs "
+         "CrowbarPicked), World/Crowbar (prop out of reach), World/Shelf (prop out of reach), World/Sign (prop cannot be "
+         "detected), World/Goal (trigger volume out of reach)"},
+        {"World/Sign: level L0 (index 0): ", "prop cannot be detected: it has no enabled solid collider on Pick's detect "
+                                              "layers (an interactable needs one on its own object)"},
         {"World/Forgotten: level L0 (index 0): ", "never armed"},
         // Armed only by picking up the crowbar, which cannot be had.
         {"World/Armed: level L0 (index 0): ", "never armed"},
