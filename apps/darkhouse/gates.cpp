@@ -1,28 +1,21 @@
 #include "apps/darkhouse/gates.h"
 
+
 #include <algorithm>
-#include <functional>
 #include <map>
-#include <optional>
-#include <tuple>
-#include <typeindex>
 #include <set>
 #include <sstream>
-#include <unordered_map>
+#include <typeindex>
 #include <unordered_set>
 
+#include "apps/darkhouse/walkable_area.h"
 #include "engine/core/event_list.h"
 #include "engine/core/game_object.h"
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
-#include "engine/nav/nav_mesh.h"
-#include "engine/nav/nav_mesh_source.h"
-#include "engine/physics/box_collider.h"
-#include "engine/physics/capsule_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/ui/button.h"
@@ -79,15 +72,10 @@ namespace {
 
 using engine::GameObject;
 using engine::Vec3;
-
-void Visit(const GameObject& go, const std::function<void(GameObject&)>& fn) {
-    fn(const_cast<GameObject&>(go));
-    for (const auto& c : go.children()) Visit(*c, fn);
-}
-
-void VisitScene(const engine::Scene& s, const std::function<void(GameObject&)>& fn) {
-    for (const auto& r : s.roots()) Visit(*r, fn);
-}
+using levels::Box;
+using levels::ColliderBounds;
+using levels::Visit;
+using levels::VisitScene;
 
 template <class T> T* FindFirst(const std::vector<const engine::Scene*>& scenes) {
     T* found = nullptr;
@@ -98,47 +86,6 @@ template <class T> T* FindFirst(const std::vector<const engine::Scene*>& scenes)
     return found;
 }
 
-struct Box {
-    Vec3 lo{1e30f}, hi{-1e30f};
-    bool empty() const { return lo.x > hi.x; }
-    void Add(const Vec3& p) {
-        lo = glm::min(lo, p);
-        hi = glm::max(hi, p);
-    }
-    void Add(const Box& b) {
-        if (!b.empty()) {
-            Add(b.lo);
-            Add(b.hi);
-        }
-    }
-    Vec3 center() const { return (lo + hi) * 0.5f; }
-    float Distance(const Vec3& p) const { return glm::length(p - glm::clamp(p, lo, hi)); }
-};
-
-// World bounds of a local box under `go`'s transform.
-Box LocalBoxBounds(const GameObject& go, const Vec3& center, const Vec3& size) {
-    const engine::Mat4 m = go.transform().localToWorldMatrix();
-    Box b;
-    for (int i = 0; i < 8; ++i) {
-        const Vec3 corner = center + Vec3((i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f) * size;
-        b.Add(Vec3(m * glm::vec4(corner, 1)));
-    }
-    return b;
-}
-
-Box ColliderBounds(const engine::Collider& c) {
-    const GameObject& go = c.gameObject();
-    if (auto* b = dynamic_cast<const engine::BoxCollider*>(&c)) return LocalBoxBounds(go, b->center, b->size);
-    if (auto* s = dynamic_cast<const engine::SphereCollider*>(&c))
-        return LocalBoxBounds(go, s->center, Vec3(2 * float(s->radius)));
-    if (auto* k = dynamic_cast<const engine::CapsuleCollider*>(&c)) {
-        Vec3 size(2 * float(k->radius));
-        size[std::clamp(int(k->direction), 0, 2)] = std::max(float(k->height), 2 * float(k->radius));
-        return LocalBoxBounds(go, k->center, size);
-    }
-    // Meshes and the rest: a small box round the object's place.
-    return LocalBoxBounds(go, Vec3(0), Vec3(0.6f));
-}
 
 // A level's reachable facts. Every set only grows.
 struct Facts {
@@ -188,7 +135,7 @@ class LevelRun {
 public:
     LevelRun(engine::World& world, std::vector<const engine::Scene*> scenes, game::ActivityManager& manager,
              const game::ActivityData& level)
-        : world_(world), scenes_(std::move(scenes)), manager_(manager), level_(level) {
+        : world_(world), scenes_(std::move(scenes)), manager_(manager), level_(level), area_(world, scenes_) {
         pick_ = FindFirst<game::Pick>(scenes_);
         gm_ = FindFirst<game::GameManager>(scenes_);
         ui_ = FindFirst<game::UIManager>(scenes_);
@@ -206,7 +153,7 @@ public:
         Start();
         size_t before = 0;
         for (int round = 0; round < 1000; ++round) {
-            RebuildNavIfDoorsChanged();
+            area_.Update(f_.opened);
             for (GameObject* go : objects_)
                 if (ActiveH(*go)) Step(*go);
             const size_t now = f_.size();
@@ -242,41 +189,7 @@ public:
         });
         return b;
     }
-    // Whether the player can stand somewhere reached from the start with the prop within
-    // Pick's reach and in sight, aiming at the prop's nearest point: the sweep must not meet a
-    // closed door first (other than the prop itself), and the obstacle ray, along the aim and as
-    // long as the distance to the prop's pivot less half a metre, must meet no obstacle box.
-    bool InReach(const GameObject& prop, const Box& b) {
-        if (b.empty() || !navBuilt_) return false;
-        if (auto it = reachCache_.find(&prop); it != reachCache_.end()) return it->second;
-        const float reach = pick_ ? pick_->detectDistance + pick_->detectRadius : 4.2f;
-        const Vec3 pivot = prop.transform().position();
-        const float sweepRadius = pick_ ? pick_->detectRadius : 0.2f;
-        bool ok = false;
-        for (const Vec3& p : reachable_) {
-            const Vec3 eye = p + Vec3(0, eyeHeight_, 0);
-            if (b.Distance(eye) > reach) continue;
-            const Vec3 aim = glm::clamp(eye, b.lo, b.hi);
-            const float toAim = glm::length(aim - eye);
-            const Vec3 dir = toAim > 1e-4f ? (aim - eye) / toAim : Vec3(0, 0, 1);
-            const float ray = glm::length(pivot - eye) - game::Pick::kObstacleMargin;
-            if (Blocked(doors_, eye, aim, prop, sweepRadius)) continue;
-            if (ray > 0 && Blocked(walls_, eye, eye + dir * ray, prop, 0)) continue;
-            ok = true;
-            break;
-        }
-        reachCache_[&prop] = ok;
-        return ok;
-    }
-    bool CanEnter(const Box& b) const {
-        if (b.empty() || !navBuilt_) return false;
-        for (const Vec3& p : reachable_)
-            if (p.x >= b.lo.x - playerRadius_ && p.x <= b.hi.x + playerRadius_ && p.z >= b.lo.z - playerRadius_ &&
-                p.z <= b.hi.z + playerRadius_ && p.y + playerHeight_ >= b.lo.y && p.y <= b.hi.y)
-                return true;
-        return false;
-    }
-    bool navBuilt() const { return navBuilt_; }
+    bool navBuilt() const { return area_.built(); }
 
 private:
     void Start() {
@@ -304,15 +217,19 @@ private:
             if (pick_->CrowbarPicked) f_.flags.insert("CrowbarPicked");
         }
         Fire(a.onInit);
-        startPos_ = a.playerInitPosition ? a.playerInitPosition->position()
-                                         : (pick_ ? pick_->transform().position() : Vec3(0));
+        levels::PlayerBody body;
+        body.start = a.playerInitPosition ? a.playerInitPosition->position()
+                                          : (pick_ ? pick_->transform().position() : Vec3(0));
         if (pick_) {
+            body.reach = pick_->detectDistance + pick_->detectRadius;
+            body.sweepRadius = pick_->detectRadius;
+            body.obstacles = pick_->obstacleLayer;
             const GameObject& player = pick_->gameObject();
             float feet = player.transform().position().y;
             if (auto* cc = player.GetComponent<engine::CharacterController>()) {
                 feet += cc->center->y - float(cc->height) * 0.5f;
-                playerRadius_ = cc->radius;
-                playerHeight_ = cc->height;
+                body.radius = cc->radius;
+                body.height = cc->height;
             }
             // The eye: the main camera when it rides on the player, else the camera rig's follow
             // target on the player (a rig follows the pivot at run time), else a standing eye.
@@ -323,16 +240,11 @@ private:
             };
             const game::CameraManager* rig = FindFirst<game::CameraManager>(scenes_);
             if (pick_->mainCamera && onPlayer(&pick_->mainCamera->transform()))
-                eyeHeight_ = pick_->mainCamera->transform().position().y - feet;
+                body.eyeHeight = pick_->mainCamera->transform().position().y - feet;
             else if (rig && rig->FollowTarget && onPlayer(rig->FollowTarget.get()))
-                eyeHeight_ = rig->FollowTarget->position().y - feet;
+                body.eyeHeight = rig->FollowTarget->position().y - feet;
         }
-        walls_.clear();
-        for (const GameObject* go : objects_)
-            if (pick_ && ActiveAtStart(*go) && pick_->obstacleLayer.Contains(go->layer()) && !go->GetComponent<game::Door>())
-                AddBlocker(walls_, *go, nullptr, false);
-        navDoors_ = size_t(-1);
-        navBuilt_ = false;
+        area_.Reset([this](const GameObject& go) { return ActiveAtStart(go); }, body);
     }
 
     // ---- what the player and the wiring can do ----
@@ -389,7 +301,7 @@ private:
 
         // Props in reach.
         const bool propHere = go.GetComponent<game::interactables>() || go.GetComponent<game::Pickables>();
-        if (propHere && InReach(go, PropBounds(go))) {
+        if (propHere && area_.InReach(go, PropBounds(go))) {
             for (auto* i : go.GetComponents<game::interactables>())
                 if (Enabled(*i) && Usable(*i)) Press(*i);
             if (auto* p = go.GetComponentInParent<game::Pickables>(); p && ActiveH(p->gameObject()) && Enabled(*p))
@@ -399,7 +311,7 @@ private:
         // Volumes.
         const engine::Collider* trigger = TriggerCollider(go);
         if (trigger && Enabled(*trigger) && IsVolume(go)) {
-            const bool player = CanEnter(ColliderBounds(*trigger));
+            const bool player = area_.CanEnter(ColliderBounds(*trigger));
             if (player) f_.entered.insert(trigger);
             Enter(go, player);
         }
@@ -625,132 +537,6 @@ private:
         }
     }
 
-    // ---- the walkable area ----
-
-    void RebuildNavIfDoorsChanged() {
-        if (f_.opened.size() == navDoors_) return;
-        navDoors_ = f_.opened.size();
-        engine::NavGeometry g;
-        Box floors;
-        engine::NavMeshSettings settings;
-        bool haveSettings = false;
-        for (const engine::Scene* s : scenes_) {
-            if (!haveSettings && !s->section("navmesh").is_null()) {
-                engine::ReadContext ctx(world_.types(), s->file);
-                engine::ReadNavMeshSettings(s->section("navmesh"), settings, ctx);
-                haveSettings = true;
-            }
-            VisitScene(*s, [&](GameObject& go) {
-                if (!ActiveAtStart(go)) return;
-                for (const engine::NavMeshSource* src : go.GetComponents<engine::NavMeshSource>()) {
-                    if (!src->enabled() || !src->AddTo(g)) continue;
-                    if (src->area == engine::NavArea::Walkable) {
-                        Vec3 c, size;
-                        src->LocalBox(c, size);
-                        floors.Add(LocalBoxBounds(go, c, size));
-                    }
-                }
-                // A closed door: its panel, thickened so the mesh's erosion seals the doorway.
-                // The panel is the door's solid box collider (on it or a part of it); without one,
-                // a 0.9 x 2.05 m panel from the hinge along +x.
-                for (const game::Door* d : go.GetComponents<game::Door>()) {
-                    if (!d->Swings() || f_.opened.count(d)) continue;
-                    const GameObject* panel = &go;
-                    Vec3 center(0.45f, 1.025f, 0), size(0.9f, 2.05f, 0.05f);
-                    const engine::BoxCollider* box = nullptr;
-                    Visit(go, [&](GameObject& o) {
-                        for (const engine::BoxCollider* b : o.GetComponents<engine::BoxCollider>())
-                            if (!box && !b->isTrigger) box = b;
-                    });
-                    if (box) {
-                        panel = &box->gameObject();
-                        center = box->center;
-                        size = box->size;
-                    }
-                    size = glm::max(size, Vec3(0.3f));
-                    g.AddBox(panel->transform().localToWorldMatrix(), center, size, engine::NavArea::Obstacle);
-                }
-            });
-        }
-        auto& nav = world_.get<engine::NavMesh>();
-        navBuilt_ = nav.BuildFromGeometry(g, settings);
-        reachable_.clear();
-        reachCache_.clear();
-        std::optional<Vec3> start;
-        if (navBuilt_) start = nav.SamplePosition(startPos_, 3.0f);
-        if (!start) {
-            navBuilt_ = false;
-            return;
-        }
-        // Walkable points on a grid over the floors, each kept when a whole path from the
-        // start leads to it.
-        std::vector<Vec3> corners;
-        for (float x = floors.lo.x + kGrid * 0.5f; x < floors.hi.x; x += kGrid)
-            for (float z = floors.lo.z + kGrid * 0.5f; z < floors.hi.z; z += kGrid) {
-                const auto p = nav.SamplePosition(Vec3(x, start->y, z), kGrid);
-                if (!p || std::abs(p->x - x) > kGrid * 0.5f || std::abs(p->z - z) > kGrid * 0.5f) continue;
-                bool partial = false;
-                corners.clear();
-                if (nav.CalculatePath(*start, *p, corners, &partial) && !partial && !corners.empty() &&
-                    glm::length(corners.back() - *p) < 0.05f)
-                    reachable_.push_back(*p);
-            }
-        // What hides a prop from the eye: obstacle-layer boxes, and the doors still shut.
-        doors_.clear();
-        for (const GameObject* go : objects_)
-            for (const game::Door* d : go->GetComponents<game::Door>())
-                if (!f_.opened.count(d) && ActiveAtStart(*go)) AddBlocker(doors_, *go, go, true);
-    }
-
-    struct Blocker {
-        engine::Mat4 toLocal;
-        Vec3 lo, hi;
-        const GameObject* owner;  // a door: it does not hide itself
-    };
-    static void AddBlocker(std::vector<Blocker>& out, const GameObject& go, const GameObject* owner, bool door) {
-        bool any = false;
-        Visit(go, [&](GameObject& o) {
-            for (const engine::BoxCollider* b : o.GetComponents<engine::BoxCollider>()) {
-                if (b->isTrigger || (!door && &o != &go)) continue;
-                const Vec3 c = b->center, h = Vec3(b->size) * 0.5f;
-                out.push_back({glm::inverse(o.transform().localToWorldMatrix()), c - h, c + h, owner});
-                any = true;
-            }
-        });
-        if (door && !any)
-            out.push_back({glm::inverse(go.transform().localToWorldMatrix()), Vec3(0, 0, -0.025f),
-                                 Vec3(0.9f, 2.05f, 0.025f), owner});
-    }
-    // Whether the segment meets a box of `boxes` (each grown by `grow`, in its own space).
-    static bool Blocked(const std::vector<Blocker>& boxes, const Vec3& from, const Vec3& to, const GameObject& prop,
-                        float grow) {
-        for (const Blocker& b : boxes) {
-            if (b.owner && (b.owner == &prop || IsAncestor(b.owner, prop))) continue;
-            const Vec3 p0(b.toLocal * glm::vec4(from, 1)), p1(b.toLocal * glm::vec4(to, 1));
-            const Vec3 d = p1 - p0, lo = b.lo - Vec3(grow), hi = b.hi + Vec3(grow);
-            float t0 = 0, t1 = 1;
-            bool hit = true;
-            for (int i = 0; i < 3 && hit; ++i) {
-                if (std::abs(d[i]) < 1e-9f) {
-                    hit = p0[i] >= lo[i] && p0[i] <= hi[i];
-                    continue;
-                }
-                float a = (lo[i] - p0[i]) / d[i], c = (hi[i] - p0[i]) / d[i];
-                if (a > c) std::swap(a, c);
-                t0 = std::max(t0, a);
-                t1 = std::min(t1, c);
-                hit = t0 <= t1;
-            }
-            if (hit) return true;
-        }
-        return false;
-    }
-    static bool IsAncestor(const GameObject* a, const GameObject& go) {
-        for (const GameObject* o = go.parent(); o; o = o->parent())
-            if (o == a) return true;
-        return false;
-    }
-
     engine::World& world_;
     std::vector<const engine::Scene*> scenes_;
     game::ActivityManager& manager_;
@@ -764,14 +550,7 @@ private:
     const game::VessaRoomsDoor* forbid_ = nullptr;
     Facts f_;
     std::unordered_set<const GameObject*> start_;
-    Vec3 startPos_{0};
-    float eyeHeight_ = 1.6f, playerRadius_ = 0.3f, playerHeight_ = 1.8f;
-    size_t navDoors_ = size_t(-1);
-    bool navBuilt_ = false;
-    static constexpr float kGrid = 0.25f;  // spacing of the walkable points tried
-    std::vector<Vec3> reachable_;
-    std::unordered_map<const GameObject*, bool> reachCache_;
-    std::vector<Blocker> walls_, doors_;
+    levels::WalkableArea area_;
 };
 
 std::string Where(const GameObject& go) {

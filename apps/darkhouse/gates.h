@@ -10,16 +10,15 @@
 // their activation tracks and signals, the scare and encounter triggers, the fuse box). Facts
 // only ever grow ("can be active", "can be usable", "has been opened"), so anything that shuts
 // again later (a self-deactivating trigger, a prop used up) is taken as still possible: the
-// check finds what can never happen, not every way to get stuck.
+// check finds what can never happen, not every way to get stuck. One order is checked apart:
+// the room door whose key path the crowbar refuses must open before the crowbar can be had.
 //
-// Reach: the navigation mesh is built from the scenes' NavMeshSource boxes as at the level's
-// start, with every door that has not been opened yet added as an obstacle box over its panel
-// (doors are not carved in the game's own mesh; the check cuts the way at closed doors this
-// way). A prop is in reach when the walkable point nearest to it that a path from the start
-// reaches lies, at eye height, within Pick's detectDistance (plus its sweep radius) of the
-// prop's collider bounds; a volume is entered when that point lies inside the volume's bounds
-// widened by the player's capsule radius. Sight lines (walls between the eye and a prop, a
-// prop inside a closed cupboard) are not tested.
+// Reach (walkable_area.h): a prop is in reach when the player can stand on a walkable point
+// that a path from the start leads to, with the prop within Pick's reach and in sight; closed
+// doors cut the way and the sight. A volume is entered when such a point lies in it.
+//
+// Faults of a prop, lock or volume are reported when they hold in every level the object takes
+// part in (the levels share the house). Each line: "file: object/path: level NAME: reason".
 //
 // A volume switched on around a spot where the player already stands needs no check of its
 // own: the engine reports an overlap present when a volume comes on as an entry in the next
