@@ -108,4 +108,12 @@ TEST(LevelsCheck, AMissingEnvironmentSceneIsSaid) {
     EXPECT_NE(c.lines[0].find("cannot be read, so its levels are not checked"), std::string::npos) << c.all;
 }
 
+// The game itself: every level of its gameplay scenes can be completed (once they exist).
+TEST(LevelsCheck, TheGamesLevelsCanBeCompleted) {
+    const fs::path scenes = fs::path(DARKHOUSE_SOURCE_DIR) / "scenes";
+    if (!fs::exists(scenes / "Controller.json")) GTEST_SKIP() << "no gameplay scene yet";
+    const Checked c = Check(scenes);
+    EXPECT_EQ(c.code, 0) << c.all;
+}
+
 }  // namespace
