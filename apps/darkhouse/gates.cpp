@@ -30,8 +30,10 @@
 #include "game/events/door_knock_blink.h"
 #include "game/events/furniture_down.h"
 #include "game/events/fuse_circuit.h"
+#include "game/events/light_blink_trigger.h"
 #include "game/events/light_off.h"
 #include "game/events/phone_call.h"
+#include "game/events/picture_down.h"
 #include "game/events/player_detect_trigger.h"
 #include "game/events/player_set_after_death.h"
 #include "game/events/room_light_off.h"
@@ -86,7 +88,6 @@ template <class T> T* FindFirst(const std::vector<const engine::Scene*>& scenes)
     return found;
 }
 
-
 // A level's reachable facts. Every set only grows.
 struct Facts {
     std::unordered_set<const GameObject*> active;             // activeSelf can be true
@@ -124,7 +125,8 @@ bool IsVolume(const GameObject& go) {
            go.GetComponent<game::DoorKnockBlink>() || go.GetComponent<game::FurnitureDown>() ||
            go.GetComponent<game::StoolDown>() || go.GetComponent<game::PhoneCall>() ||
            go.GetComponent<game::LightOff>() || go.GetComponent<game::RoomLightOff>() ||
-           go.GetComponent<game::CustomRoomOpen>();
+           go.GetComponent<game::CustomRoomOpen>() || go.GetComponent<game::LightBlinkTrigger>() ||
+           go.GetComponent<game::PictureDown>();
 }
 
 bool PlayerTagged(const game::TriggerEvents& t) {
