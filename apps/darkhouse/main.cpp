@@ -18,11 +18,13 @@ namespace {
 const char* kUsage =
     "usage: darkhouse <command> [options]\n"
     "commands:\n"
-    "  run SCENARIO.json [--trace NAMES] [--settings FILE]\n"
+    "  run SCENARIO.json [--trace NAMES] [--settings FILE] [--keep-going]\n"
     "                       play a scenario headless, printing the log; --trace adds log\n"
     "                       channels to the scenario's own (comma-separated: scene, time,\n"
     "                       url, sound, nav); --settings keeps the settings in FILE instead\n"
-    "                       of a private store removed after the run\n"
+    "                       of a private store removed after the run; --keep-going reports\n"
+    "                       every failed check instead of stopping at the first; the last\n"
+    "                       line says \"N passed, M failed\" (run --help: the format)\n"
     "  check [PATH] [--levels]\n"
     "                       check a scene file, or every scene file under a folder\n"
     "                       (default: the game's scenes); --levels also proves each level\n"
@@ -50,7 +52,7 @@ int Run(const std::vector<std::string>& args) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--help" || a == "-h") {
-            std::cout << kUsage;
+            std::cout << kUsage << "\n" << darkhouse::ScenarioHelp();
             return 0;
         }
         if (a == "--trace") {
@@ -64,6 +66,8 @@ int Run(const std::vector<std::string>& args) {
                 }
                 opt.traces.push_back(t);
             }
+        } else if (a == "--keep-going") {
+            opt.keepGoing = true;
         } else if (a == "--settings") {
             if (!hasValue || args[i + 1].empty()) return Usage("--settings needs a value: the settings file");
             opt.settingsFile = args[++i];

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/audio/synth.h"
 #include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/world.h"
@@ -89,8 +90,10 @@ std::vector<std::string> Audio::LoadCatalogue(const std::filesystem::path& file)
         if (isFile == isGen) { ctx.Error("a clip has either a \"file\" or a \"generate\" recipe"); continue; }
         static const char* kFileKeys[] = {"name", "file", "comment"};
         static const char* kGenKeys[] = {"name", "generate", "seconds", "frequency", "gain", "comment"};
+        // A synth recipe checks its own keys.
+        const bool isSynth = isGen && e["generate"] == "synth";
         bool bad = false;
-        for (auto it = e.begin(); it != e.end(); ++it) {
+        for (auto it = e.begin(); it != e.end() && !isSynth; ++it) {
             bool known = false;
             if (isFile) for (const char* k : kFileKeys) known = known || it.key() == k;
             else for (const char* k : kGenKeys) known = known || it.key() == k;
@@ -128,7 +131,7 @@ std::vector<std::string> Audio::LoadCatalogue(const std::filesystem::path& file)
                 const json& g = e["generate"];
                 if (g == "tone") r.wave = ClipRecipe::Wave::Tone;
                 else if (g == "noise") r.wave = ClipRecipe::Wave::Noise;
-                else { ctx.Error("\"generate\" is \"tone\" or \"noise\""); continue; }
+                else if (!isSynth) { ctx.Error("\"generate\" is \"tone\" or \"noise\", or \"synth\" for a layered recipe"); continue; }
             }
             double seconds = 0;
             {
@@ -138,6 +141,10 @@ std::vector<std::string> Audio::LoadCatalogue(const std::filesystem::path& file)
                     continue;
                 }
                 seconds = e["seconds"].get<double>();
+            }
+            if (isSynth) {
+                if (auto patch = synth::Read(e, name, seconds, ctx)) found.push_back(AudioClips::Generate(name, seconds, std::move(patch)));
+                continue;
             }
             if (e.contains("frequency")) {
                 ReadContext::Scope s(ctx, "frequency");

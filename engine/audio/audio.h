@@ -7,8 +7,10 @@
 //   2. the catalogue <assets>/sounds/clips.json, read on the first lookup that needs it:
 //        { "clips": [ { "name": "DoorOpen", "file": "door_open.ogg" },
 //                     { "name": "Click", "generate": "tone", "seconds": 0.08, "frequency": 880, "gain": 0.4 },
-//                     { "name": "Rustle", "generate": "noise", "seconds": 0.6 } ] }
-//      ("file" is relative to the catalogue's folder; a file's length is read from its header);
+//                     { "name": "Rustle", "generate": "noise", "seconds": 0.6 },
+//                     { "name": "Thud", "generate": "synth", "seconds": 0.8, "layers": [...] } ] }
+//      ("file" is relative to the catalogue's folder; a file's length is read from its header;
+//      "synth" recipes are described in synth.h);
 //   3. a file <assets>/sounds/<name>.wav, then <name>.ogg.
 #include <filesystem>
 #include <memory>

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/synth.h"
 #include "engine/core/world.h"
 
 namespace engine {
@@ -14,6 +15,14 @@ std::shared_ptr<AudioClip> AudioClips::Generate(std::string name, double seconds
     c->recipe = recipe;
     return c;
 }
+
+std::shared_ptr<AudioClip> AudioClips::Generate(std::string name, double seconds, std::shared_ptr<const synth::Patch> patch) {
+    auto c = Generate(std::move(name), seconds);
+    c->patch = std::move(patch);
+    return c;
+}
+
+bool AudioClip::loops() const { return patch && patch->loop; }
 
 std::shared_ptr<AudioClip> AudioClips::FromFile(std::string name, const std::filesystem::path& file,
                                                 std::string& error) {
@@ -31,14 +40,15 @@ std::shared_ptr<AudioClip> AudioClips::FromFile(std::string name, const std::fil
 std::vector<std::int16_t> AudioClips::Synthesize(const AudioClip& clip, int sampleRate) {
     std::vector<std::int16_t> out;
     if (!clip.recipe || sampleRate <= 0) return out;
+    std::uint32_t state = 0x9E3779B9u;
+    for (char ch : clip.name) state = (state ^ std::uint8_t(ch)) * 16777619u;
+    if (clip.patch) return synth::ToPcm16(synth::Render(*clip.patch, clip.length, sampleRate, state));
     const ClipRecipe& r = *clip.recipe;
     const size_t n = size_t(std::llround(clip.length * sampleRate));
     out.resize(n);
     const float gain = r.gain < 0 ? 0 : r.gain > 1 ? 1 : r.gain;
     // Short fades at both ends keep the burst from clicking.
     const size_t fade = std::min(n / 2, size_t(sampleRate / 200));
-    std::uint32_t state = 0x9E3779B9u;
-    for (char ch : clip.name) state = (state ^ std::uint8_t(ch)) * 16777619u;
     for (size_t i = 0; i < n; ++i) {
         float s;
         if (r.wave == ClipRecipe::Wave::Tone) {

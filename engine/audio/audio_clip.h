@@ -1,7 +1,7 @@
 #pragma once
 // Sound clips: a name and a length in seconds, either read from a sound file's header (WAV or
-// OGG) or generated from a small recipe (a tone or a noise burst), and `ClipRef`, the handle
-// by which components and scene data name a clip.
+// OGG) or generated from a recipe (a tone, a noise burst, or a layered synth patch, see
+// synth.h), and `ClipRef`, the handle by which components and scene data name a clip.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,6 +15,7 @@
 namespace engine {
 
 class World;
+namespace synth { struct Patch; }
 
 // How a generated clip sounds.
 struct ClipRecipe {
@@ -31,8 +32,11 @@ struct AudioClip {
     int sampleRate = 0;          // of the file (0 for generated clips)
     int channels = 0;
     std::optional<ClipRecipe> recipe;  // set for generated clips
+    std::shared_ptr<const synth::Patch> patch;  // a synth recipe (then `recipe` is set too)
 
     bool generated() const { return recipe.has_value(); }
+    // A synth clip made to loop: its end joins its start.
+    bool loops() const;
 };
 
 // What a sound file's header tells.
@@ -47,6 +51,8 @@ struct ClipFileInfo {
 struct AudioClips {
     // A generated clip of `seconds` (negative or not-a-number lengths become 0).
     static std::shared_ptr<AudioClip> Generate(std::string name, double seconds, ClipRecipe recipe = {});
+    // A generated clip playing a synth patch.
+    static std::shared_ptr<AudioClip> Generate(std::string name, double seconds, std::shared_ptr<const synth::Patch> patch);
     // A clip of the file's length; null with `error` set when the file cannot be read or is not
     // a WAV or OGG file with a sound length.
     static std::shared_ptr<AudioClip> FromFile(std::string name, const std::filesystem::path& file, std::string& error);

@@ -15,6 +15,9 @@ const char* ArgKindName(ArgKind k) {
         case ArgKind::Text: return "text";
         case ArgKind::Object: return "object";
         case ArgKind::Enum: return "enum";
+        case ArgKind::Color: return "colour";
+        case ArgKind::IntList: return "int list";
+        case ArgKind::Args: return "arguments";
     }
     return "?";
 }
@@ -25,7 +28,8 @@ void WiredCall::Run(const Value* dynamicArg) const {
     Object* self = component->isGameObject ? static_cast<Object*>(go) : go->GetComponent(*component);
     if (!self) return;
     const Value& v = dynamic && dynamicArg ? *dynamicArg : arg;
-    if (!op->call(*self, v))
+    const bool ok = op->arg == ArgKind::Args ? op->callArgs && op->callArgs(*self, args) : op->call(*self, v);
+    if (!ok)
         go->world().log().Error("Event call " + component->name + "." + op->name + " on " + go->path() +
                                 ": argument does not fit");
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Event lists: calls wired in scene data (target object, component type, operation, one fixed
-// argument) followed by listeners added from code. Invoke runs them at once, in that order.
+// Event lists: calls wired in scene data (target object, component type, operation, its fixed
+// arguments) followed by listeners added from code. Invoke runs them at once, in that order.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -20,6 +20,7 @@ struct WiredCall {
     const TypeInfo* component = nullptr;  // the type on the target that receives the call
     const OpInfo* op = nullptr;
     Value arg;
+    std::vector<Value> args;  // for an operation of several parameters (ArgKind::Args)
     bool dynamic = false;  // takes the value the list is invoked with instead of `arg`
 
     // Runs the call; a missing target or component is skipped.

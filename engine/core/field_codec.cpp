@@ -140,11 +140,9 @@ void CopyRecord(const void* src, void* dst, std::type_index type, const RefRemap
     for (const auto& f : r->fields) f.copy(src, dst, m);
 }
 
-namespace {
-bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, ReadContext& ctx,
-             std::function<void(Value)> setLater) {
-    const std::string who = type.name + "." + op.name;
-    switch (op.arg) {
+bool ReadOpArg(const json& a, ArgKind kind, std::type_index type, const std::string& who, Value& out, ReadContext& ctx,
+               std::function<void(Value)> setLater) {
+    switch (kind) {
         case ArgKind::None:
             if (!a.is_null()) { ctx.Error(who + " takes no argument"); return false; }
             out = std::monostate{};
@@ -179,11 +177,30 @@ bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, 
         case ArgKind::Enum: {
             int v = 0;
             const size_t before = ctx.errors.size();
-            ReadEnum(a, v, op.argType, ctx);
+            ReadEnum(a, v, type, ctx);
             if (ctx.errors.size() != before) return false;
             out = v;
             return true;
         }
+        case ArgKind::Color:
+        case ArgKind::IntList: {
+            const size_t before = ctx.errors.size();
+            if (kind == ArgKind::Color) {
+                Color c;
+                FieldCodec<Color>::read(a, c, ctx);
+                out = c;
+            } else {
+                std::vector<int> v;
+                FieldCodec<std::vector<int>>::read(a, v, ctx);
+                out = std::move(v);
+            }
+            if (ctx.errors.size() == before) return true;
+            ctx.errors.back() = ctx.errors.back() + " (" + who + " takes " + (kind == ArgKind::Color ? "a colour" : "a list of integers") + ")";
+            return false;
+        }
+        case ArgKind::Args:
+            ctx.Error(who + " takes several arguments: give them as \"args\": [...]");
+            return false;
         case ArgKind::Object: {
             if (a.is_null()) { out = Ref<Object>(); return true; }
             if (!a.is_object() || !a.contains("ref") || !a["ref"].is_string()) {
@@ -195,7 +212,7 @@ bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, 
                 return false;
             }
             std::string comp = a.value("component", std::string());
-            std::type_index want = op.argType;
+            std::type_index want = type;
             ctx.DeferRef(a["ref"].get<std::string>(), [comp, want, setLater](GameObject& go, ReadContext& c) {
                 Object* o = &go;
                 if (!comp.empty()) o = ReferenceTarget(go, comp, c, nullptr, want);
@@ -206,6 +223,55 @@ bool ReadArg(const json& a, const OpInfo& op, const TypeInfo& type, Value& out, 
         }
     }
     return false;
+}
+
+bool ReadOpArgs(const json& args, const OpInfo& op, const TypeInfo& type, Value& arg, std::vector<Value>& values,
+                ReadContext& ctx, std::function<void(size_t, Value)> setLater) {
+    const std::string who = type.name + "." + op.name;
+    if (op.arg != ArgKind::Args) {
+        if (args.size() > 1) { ctx.Error(who + " takes " + op.Signature() + ", given several arguments"); return false; }
+        ReadContext::Scope k(ctx, size_t(0));
+        return ReadOpArg(args.empty() ? json() : args[0], op.arg, op.argType, who, arg, ctx,
+                         [setLater](Value v) { setLater(0, std::move(v)); });
+    }
+    if (args.size() != op.params.size()) {
+        ctx.Error(who + " takes " + op.Signature() + ", given " + std::to_string(args.size()) + " arguments");
+        return false;
+    }
+    values.assign(args.size(), Value());
+    bool ok = true;
+    for (size_t i = 0; i < args.size(); ++i) {
+        ReadContext::Scope k(ctx, i);
+        ok = ReadOpArg(args[i], op.params[i].kind, op.params[i].type, who + " argument " + std::to_string(i + 1), values[i],
+                       ctx, [setLater, i](Value v) { setLater(i, std::move(v)); }) && ok;
+    }
+    return ok;
+}
+
+namespace {
+void ReadCallTarget(const json& c, WiredCall& call, ReadContext& ctx) {
+    if (!c.contains("target") || !c["target"].is_object() || !c["target"].contains("ref") || !c["target"]["ref"].is_string()) {
+        ReadContext::Scope k(ctx, "target");
+        ctx.Error("a call needs \"target\": {\"ref\": \"id or path\"}");
+        return;
+    }
+    ReadContext::Scope k(ctx, "target");
+    ctx.DeferRef(c["target"]["ref"].get<std::string>(), [&call](GameObject& go, ReadContext& cx) {
+        if (!call.component->isGameObject && !go.GetComponent(*call.component))
+            cx.Error("object \"" + go.path() + "\" has no " + call.component->name + " component");
+        call.target = &go;
+    });
+}
+
+json WriteArg(const Value& value, ArgKind kind, std::type_index type, const TypeRegistry& types) {
+    return std::visit([&](const auto& v) -> json {
+        using V = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<V, std::monostate>) return nullptr;
+        else if constexpr (std::is_same_v<V, Ref<Object>>) return WriteReference(v.get());
+        else if constexpr (std::is_same_v<V, int>) return kind == ArgKind::Enum ? WriteEnum(v, type, types) : json(v);
+        else if constexpr (std::is_same_v<V, Color>) return FieldCodec<Color>::write(v, types);
+        else return json(v);
+    }, value);
 }
 }  // namespace
 
@@ -218,7 +284,8 @@ void ReadCalls(const json& j, std::vector<WiredCall>& calls, bool hasParam, ArgK
         const json& c = j[i];
         if (!c.is_object()) { ctx.Error("expected a call {\"target\", \"component\", \"op\", \"arg\"}, found " + Describe(c)); continue; }
         for (auto it = c.begin(); it != c.end(); ++it)
-            if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg") {
+            if (it.key() != "target" && it.key() != "component" && it.key() != "op" && it.key() != "arg" &&
+                it.key() != "args") {
                 ReadContext::Scope k(ctx, it.key());
                 ctx.Error("unknown key \"" + it.key() + "\" in a call");
             }
@@ -229,6 +296,35 @@ void ReadCalls(const json& j, std::vector<WiredCall>& calls, bool hasParam, ArgK
         const TypeInfo* type = ctx.types.find(typeName);
         if (!type) { ReadContext::Scope k(ctx, "component"); ctx.Error("unknown component type \"" + typeName + "\""); continue; }
         const bool hasArg = c.contains("arg");
+        if (c.contains("args")) {
+            // Several arguments (or none or one, as a list).
+            if (hasArg) { ctx.Error("a call takes \"arg\" or \"args\", not both"); continue; }
+            const json& args = c["args"];
+            if (!args.is_array()) {
+                ReadContext::Scope k(ctx, "args");
+                ctx.Error("expected a list of arguments, found " + Describe(args));
+                continue;
+            }
+            std::string why;
+            const OpInfo* op = type->FindOpArgs(opName, args, &why);
+            if (!op) {
+                ReadContext::Scope k(ctx, type->FindOp(opName) ? "args" : "op");
+                ctx.Error(why);
+                continue;
+            }
+            WiredCall& call = calls[i];
+            call.component = type;
+            call.op = op;
+            {
+                ReadContext::Scope k(ctx, "args");
+                ReadOpArgs(args, *op, *type, call.arg, call.args, ctx, [&call](size_t at, Value v) {
+                    if (call.op->arg != ArgKind::Args) call.arg = std::move(v);
+                    else if (at < call.args.size()) call.args[at] = std::move(v);
+                });
+            }
+            ReadCallTarget(c, call, ctx);
+            continue;
+        }
         const OpInfo* op = type->FindOp(opName, hasArg ? &c["arg"] : nullptr, false);
         if (!op && !hasArg && hasParam) {
             const json probe = paramKind == ArgKind::Bool ? json(true) : paramKind == ArgKind::Text ? json("") : json(0.5);
@@ -248,19 +344,10 @@ void ReadCalls(const json& j, std::vector<WiredCall>& calls, bool hasParam, ArgK
                 ctx.Error(typeName + "." + opName + " needs an argument (" + ArgKindName(op->arg) + ")");
                 continue;
             }
-            ReadArg(a, *op, *type, call.arg, ctx, [&call](Value v) { call.arg = std::move(v); });
+            ReadOpArg(a, op->arg, op->argType, typeName + "." + opName, call.arg, ctx,
+                      [&call](Value v) { call.arg = std::move(v); });
         }
-        if (!c.contains("target") || !c["target"].is_object() || !c["target"].contains("ref") || !c["target"]["ref"].is_string()) {
-            ReadContext::Scope k(ctx, "target");
-            ctx.Error("a call needs \"target\": {\"ref\": \"id or path\"}");
-            continue;
-        }
-        ReadContext::Scope k(ctx, "target");
-        ctx.DeferRef(c["target"]["ref"].get<std::string>(), [&call](GameObject& go, ReadContext& cx) {
-            if (!call.component->isGameObject && !go.GetComponent(*call.component))
-                cx.Error("object \"" + go.path() + "\" has no " + call.component->name + " component");
-            call.target = &go;
-        });
+        ReadCallTarget(c, call, ctx);
     }
 }
 
@@ -270,15 +357,13 @@ json WriteCalls(const std::vector<WiredCall>& calls, const TypeRegistry& types) 
         json o = {{"target", WriteReference(c.target.get())},
                   {"component", c.component ? c.component->name : ""},
                   {"op", c.op ? c.op->name : ""}};
-        if (!c.dynamic && c.op && c.op->arg != ArgKind::None) {
-            std::visit([&](const auto& v) {
-                using V = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<V, std::monostate>) o["arg"] = nullptr;
-                else if constexpr (std::is_same_v<V, Ref<Object>>) o["arg"] = WriteReference(v.get());
-                else if constexpr (std::is_same_v<V, int>) {
-                    o["arg"] = c.op->arg == ArgKind::Enum ? WriteEnum(v, c.op->argType, types) : json(v);
-                } else o["arg"] = v;
-            }, c.arg);
+        if (c.op && c.op->arg == ArgKind::Args) {
+            json args = json::array();
+            for (size_t i = 0; i < c.args.size() && i < c.op->params.size(); ++i)
+                args.push_back(WriteArg(c.args[i], c.op->params[i].kind, c.op->params[i].type, types));
+            o["args"] = std::move(args);
+        } else if (!c.dynamic && c.op && c.op->arg != ArgKind::None) {
+            o["arg"] = WriteArg(c.arg, c.op->arg, c.op->argType, types);
         }
         a.push_back(std::move(o));
     }
@@ -291,6 +376,9 @@ void CopyCalls(const std::vector<WiredCall>& src, std::vector<WiredCall>& dst, c
         if (GameObject* g = c.target.get()) c.target = static_cast<GameObject*>(m.Map(g));
         if (auto p = std::get_if<Ref<Object>>(&c.arg))
             if (Object* o = p->get()) c.arg = Ref<Object>(m.Map(o));
+        for (Value& a : c.args)
+            if (auto p = std::get_if<Ref<Object>>(&a))
+                if (Object* o = p->get()) a = Ref<Object>(m.Map(o));
     }
 }
 

@@ -33,6 +33,15 @@ void ReadRecord(const json& j, void* rec, std::type_index type, ReadContext& ctx
 json WriteRecord(const void* rec, std::type_index type, const TypeRegistry& types);
 void CopyRecord(const void* src, void* dst, std::type_index type, const RefRemap& m);
 void ReadCalls(const json& j, std::vector<WiredCall>& calls, bool hasParam, ArgKind paramKind, ReadContext& ctx);
+// One argument of kind `kind` (`type`: the enum or component type) for `who` ("Door.Open"),
+// recording an error when it does not fit. An object reference is resolved later, through
+// `setLater` (out holds null until then).
+bool ReadOpArg(const json& a, ArgKind kind, std::type_index type, const std::string& who, Value& out, ReadContext& ctx,
+               std::function<void(Value)> setLater);
+// The JSON list of arguments of a call to `op`: into `arg` for an operation of none or one
+// parameter, into `values` (one each) for several. `setLater(i, v)` receives resolved references.
+bool ReadOpArgs(const json& args, const OpInfo& op, const TypeInfo& type, Value& arg, std::vector<Value>& values,
+                ReadContext& ctx, std::function<void(size_t, Value)> setLater);
 json WriteCalls(const std::vector<WiredCall>& calls, const TypeRegistry& types);
 void CopyCalls(const std::vector<WiredCall>& src, std::vector<WiredCall>& dst, const RefRemap& m);
 }  // namespace codec
@@ -246,6 +255,22 @@ template <> struct ArgTraits<std::string> {
     static std::type_index type() { return typeid(std::string); }
     static std::optional<std::string> From(const Value& v) {
         if (auto p = std::get_if<std::string>(&v)) return *p;
+        return std::nullopt;
+    }
+};
+template <> struct ArgTraits<Color> {
+    static constexpr ArgKind kind = ArgKind::Color;
+    static std::type_index type() { return typeid(Color); }
+    static std::optional<Color> From(const Value& v) {
+        if (auto p = std::get_if<Color>(&v)) return *p;
+        return std::nullopt;
+    }
+};
+template <> struct ArgTraits<std::vector<int>> {
+    static constexpr ArgKind kind = ArgKind::IntList;
+    static std::type_index type() { return typeid(std::vector<int>); }
+    static std::optional<std::vector<int>> From(const Value& v) {
+        if (auto p = std::get_if<std::vector<int>>(&v)) return *p;
         return std::nullopt;
     }
 };

@@ -1,14 +1,20 @@
 #include "engine/core/strings.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace engine {
 
 std::string FormatNumber(double v) {
     char buf[64];
+    // The shortest text that reads back as the same float; plain digits ("90", not "9e+01")
+    // while the number has no more integer digits than that.
+    const bool plain = std::fabs(v) >= 1e-4 && std::fabs(v) < 1e15;
     for (int prec = 1; prec <= 17; ++prec) {
         std::snprintf(buf, sizeof buf, "%.*g", prec, v);
+        if (plain && std::strchr(buf, 'e')) continue;
         if (float(std::strtod(buf, nullptr)) == float(v)) break;
     }
     return buf;

@@ -35,10 +35,69 @@ bool Fits(ArgKind k, const json* arg) {
         case ArgKind::Text: return arg->is_string();
         case ArgKind::Enum: return arg->is_string() || arg->is_number_integer();
         case ArgKind::Object: return arg->is_object();
+        case ArgKind::Color:
+            if (!arg->is_array() || arg->size() < 3 || arg->size() > 4) return false;
+            for (const auto& x : *arg)
+                if (!x.is_number()) return false;
+            return true;
+        case ArgKind::IntList:
+            if (!arg->is_array()) return false;
+            for (const auto& x : *arg)
+                if (!x.is_number_integer()) return false;
+            return true;
+        case ArgKind::Args: return false;
     }
     return false;
 }
+
+std::string Plural(size_t n, const char* one) { return std::to_string(n) + " " + one + (n == 1 ? "" : "s"); }
 }  // namespace
+
+std::string OpInfo::Signature() const {
+    if (arg == ArgKind::None) return "()";
+    if (arg != ArgKind::Args) return "(" + std::string(ArgKindName(arg)) + ")";
+    std::string out = "(";
+    for (size_t i = 0; i < params.size(); ++i) out += std::string(i ? ", " : "") + ArgKindName(params[i].kind);
+    return out + ")";
+}
+
+const OpInfo* TypeInfo::FindOpArgs(std::string_view n, const json& args, std::string* why) const {
+    if (!args.is_array()) {
+        if (why) *why = "expected a list of arguments";
+        return nullptr;
+    }
+    std::string forms;
+    const OpInfo* near = nullptr;  // the first of the right count, for the error
+    size_t bad = 0;
+    ArgKind badKind = ArgKind::None;
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& o : t->ops) {
+            if (o.name != n) continue;
+            forms += (forms.empty() ? "" : " or ") + o.Signature();
+            std::vector<ArgKind> kinds;
+            if (o.arg == ArgKind::Args)
+                for (const auto& p : o.params) kinds.push_back(p.kind);
+            else if (o.arg != ArgKind::None)
+                kinds.push_back(o.arg);
+            if (kinds.size() != args.size()) continue;
+            size_t i = 0;
+            while (i < kinds.size() && Fits(kinds[i], &args[i])) ++i;
+            if (i == kinds.size()) return &o;
+            if (!near) near = &o, bad = i, badKind = kinds[i];
+        }
+    if (why) {
+        const std::string who = name + "." + std::string(n);
+        if (forms.empty())
+            *why = "unknown operation \"" + std::string(n) + "\" on " + name;
+        else if (near)
+            *why = "argument " + std::to_string(bad + 1) + " of " + who + near->Signature() + " is " +
+                   (badKind == ArgKind::Object ? "an object reference {\"ref\": ...} or null" : ArgKindName(badKind)) +
+                   ", found " + (args[bad].dump().size() <= 40 ? args[bad].dump() : codec::Describe(args[bad]));
+        else
+            *why = who + " takes " + forms + ", given " + Plural(args.size(), "argument");
+    }
+    return nullptr;
+}
 
 const OpInfo* TypeInfo::FindOp(std::string_view n, const json* arg, bool anyKind) const {
     const OpInfo* first = nullptr;

@@ -12,9 +12,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -42,12 +44,24 @@ struct FieldInfo {
     std::function<void(const void* src, void* dst, const RefRemap&)> copy;
 };
 
+struct OpParam {
+    ArgKind kind = ArgKind::None;
+    std::type_index type = typeid(void);  // the enum or component type, for Enum / Object
+};
+
 struct OpInfo {
     std::string name;
     ArgKind arg = ArgKind::None;
     std::type_index argType = typeid(void);  // the enum or component type, for Enum / Object
     // False when the value does not convert to the parameter.
     std::function<bool(Object& self, const Value&)> call;
+    // ArgKind::Args: the parameters, and the call taking one value for each (false when the
+    // count or a value does not fit).
+    std::vector<OpParam> params;
+    std::function<bool(Object& self, const std::vector<Value>&)> callArgs;
+
+    // The parameter kinds: "()", "(int)", "(int, int list)".
+    std::string Signature() const;
 };
 
 class TypeInfo {
@@ -69,6 +83,10 @@ public:
     // Searches this type, then its bases. With overloads of one name, `arg` (the JSON argument,
     // null when none is given) picks the one whose argument kind fits.
     const OpInfo* FindOp(std::string_view name, const json* arg = nullptr, bool anyKind = true) const;
+    // The operation a list of JSON arguments calls: one of that many parameters whose kinds
+    // fit, or for none or one argument the plain form. Null when none fits; `why` then says
+    // why ("Light.Blink takes (int, float), given 1 argument").
+    const OpInfo* FindOpArgs(std::string_view name, const json& args, std::string* why = nullptr) const;
     // Every field, base types' first, with the type that declares it.
     void ForEachField(const std::function<void(const FieldInfo&, const TypeInfo&)>& fn) const;
 };
@@ -204,7 +222,8 @@ public:
     // A field behind a getter and setter (plain values only: no references).
     template <class C, class V, class S>
     TypeBuilder& property(std::string name, V (C::*get)() const, void (C::*set)(S));
-    // An operation with no or one argument that scene wiring may call.
+    // An operation that scene wiring may call; its parameters are deduced (several make an
+    // ArgKind::Args operation, called with "args": [...]).
     template <class C, class R, class... A> TypeBuilder& op(std::string name, R (C::*fn)(A...));
     template <class C, class R, class... A> TypeBuilder& op(std::string name, R (C::*fn)(A...) const);
     // An operation implemented by a function of the component.
@@ -218,6 +237,7 @@ private:
         if (info_.FindField(name)) throw std::logic_error(info_.name + "." + name + " registered twice");
     }
     template <class A, class F> TypeBuilder& AddOp(std::string name, F call);
+    template <class... A, class F> TypeBuilder& AddOpArgs(std::string name, F call);
 
     TypeRegistry& reg_;
     TypeInfo& info_;
@@ -341,12 +361,47 @@ TypeBuilder<T>& TypeBuilder<T>::AddOp(std::string name, F call) {
     return *this;
 }
 
+namespace detail {
+// Converts each value to its parameter and calls; false when one does not convert.
+template <class... A, class Fn, size_t... I>
+bool CallWithValues(const Fn& fn, const std::vector<Value>& vs, std::index_sequence<I...>) {
+    if (vs.size() != sizeof...(A)) return false;
+    std::tuple<std::optional<A>...> a{ArgTraits<A>::From(vs[I])...};
+    if (!(std::get<I>(a).has_value() && ...)) return false;
+    fn(std::move(*std::get<I>(a))...);
+    return true;
+}
+}  // namespace detail
+
+template <class T>
+template <class... A, class F>
+TypeBuilder<T>& TypeBuilder<T>::AddOpArgs(std::string name, F call) {
+    for (const auto& o : info_.ops)
+        if (o.name == name && o.arg == ArgKind::Args && o.params.size() == sizeof...(A))
+            throw std::logic_error(info_.name + "." + name + " registered twice");
+    OpInfo o;
+    o.name = std::move(name);
+    o.arg = ArgKind::Args;
+    o.params = {OpParam{ArgTraits<A>::kind, ArgTraits<A>::type()}...};
+    o.call = [](Object&, const Value&) { return false; };  // takes a list of values
+    o.callArgs = [call](Object& self, const std::vector<Value>& vs) {
+        T& t = *info_cast_to<T>(self);
+        return detail::CallWithValues<A...>([&](A... a) { call(t, std::move(a)...); }, vs,
+                                            std::index_sequence_for<A...>{});
+    };
+    info_.ops.push_back(std::move(o));
+    return *this;
+}
+
 template <class T>
 template <class C, class R, class... A>
 TypeBuilder<T>& TypeBuilder<T>::op(std::string name, R (C::*fn)(A...)) {
-    static_assert(sizeof...(A) <= 1, "operations take no or one argument");
     if constexpr (sizeof...(A) == 0) {
         return AddOp<void>(std::move(name), [fn](T& t) { (t.*fn)(); });
+    } else if constexpr (sizeof...(A) > 1) {
+        return AddOpArgs<std::decay_t<A>...>(std::move(name), [fn](T& t, std::decay_t<A>... a) {
+            (t.*fn)(static_cast<A>(a)...);
+        });
     } else {
         using A0 = typename FirstOf<A...>::type;
         using Arg = std::decay_t<A0>;
@@ -357,9 +412,12 @@ TypeBuilder<T>& TypeBuilder<T>::op(std::string name, R (C::*fn)(A...)) {
 template <class T>
 template <class C, class R, class... A>
 TypeBuilder<T>& TypeBuilder<T>::op(std::string name, R (C::*fn)(A...) const) {
-    static_assert(sizeof...(A) <= 1, "operations take no or one argument");
     if constexpr (sizeof...(A) == 0) {
         return AddOp<void>(std::move(name), [fn](T& t) { (t.*fn)(); });
+    } else if constexpr (sizeof...(A) > 1) {
+        return AddOpArgs<std::decay_t<A>...>(std::move(name), [fn](T& t, std::decay_t<A>... a) {
+            (t.*fn)(static_cast<A>(a)...);
+        });
     } else {
         using A0 = typename FirstOf<A...>::type;
         using Arg = std::decay_t<A0>;

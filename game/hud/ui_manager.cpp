@@ -76,6 +76,7 @@ void UIManager::Describe(engine::TypeBuilder<UIManager>& t) {
         .op("Getgameplay", &U::Getgameplay)
         .op("PlaySoundEffect", &U::PlaySoundEffect)
         .op("AccentSoundPlay", &U::AccentSoundPlay)
+        .op("StopBackgroundMusic", &U::StopBackgroundMusic)
         .op("ClueInstruction", &U::ClueInstruction)
         .op("CustomeClues", &U::CustomeClues)
         // Scene wiring passes one argument: the wired form shows a memory read for the first time.
@@ -206,6 +207,10 @@ void UIManager::Getgameplay() {
 void UIManager::PlaySoundEffect() { PlayAudio(SoundIds::ButtonClick); }
 
 void UIManager::AccentSoundPlay() { PlayAudio(SoundIds::AccentMusic); }
+
+void UIManager::StopBackgroundMusic() {
+    if (AudioManager* a = AudioManager::Existing(world())) a->StopBackgroundMusic();
+}
 
 void UIManager::PlayAudio(SoundIds Id) {
     if (AudioManager* a = AudioManager::Existing(world())) a->PlaySoundEffect(Id);

@@ -93,6 +93,9 @@ public:
     void Getgameplay();
     void PlaySoundEffect();
     void AccentSoundPlay();
+    // Frees the audio manager's music channel (it ignores new music while busy), for scene
+    // wiring, which cannot name the audio manager: it lives in the first scene.
+    void StopBackgroundMusic();
 
     // Notices and panels.
     void ClueInstruction(std::string Str);

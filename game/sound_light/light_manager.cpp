@@ -1,5 +1,7 @@
 #include "game/sound_light/light_manager.h"
 
+#include <functional>
+
 #include <algorithm>
 #include <string>
 
@@ -13,8 +15,7 @@ namespace game {
 
 void LightManager::Describe(engine::TypeBuilder<LightManager>& t) {
     using L = LightManager;
-    // ActiveLights and LightBlinking take several arguments and SetAmbientColor a colour, so
-    // scene wiring cannot call them; code does.
+    // Several arguments are wired as "args": [...]; ActiveLights also takes the count alone.
     t.field("Lights", &L::Lights)
         .field("BlinkOff", &L::BlinkOff)
         .field("intensityMultiplier", &L::intensityMultiplier)
@@ -24,6 +25,10 @@ void LightManager::Describe(engine::TypeBuilder<LightManager>& t) {
         .op("Setlight", &L::Setlight)
         .op("CanBlink", &L::CanBlink)
         .op("AdjustIntensity", &L::AdjustIntensity)
+        .op("ActiveLights", &L::ActiveLights)
+        .op("ActiveLights", std::function<void(L&, int)>([](L& l, int range) { l.ActiveLights(range); }))
+        .op("LightBlinking", &L::LightBlinking)
+        .op("SetAmbientColor", &L::SetAmbientColor)
         .op("PlayLightSound", &L::PlayLightSound)
         .op("StopAudio", &L::StopAudio);
 }

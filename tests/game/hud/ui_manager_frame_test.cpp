@@ -8,12 +8,14 @@
 
 #include "apps/darkhouse/checker.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/character/first_person_controller.h"
 #include "engine/core/type_registry.h"
 #include "engine/register_engine_types.h"
 #include "game/register_game_types.h"
 #include "engine/ui/button.h"
 #include "game/interaction/locker_combination.h"
+#include "game/sound_light/audio_manager.h"
 #include "hud_test_support.h"
 
 namespace game {
@@ -194,6 +196,32 @@ TEST_F(HudTest, QualityPresetsAndSoundsGoThroughTheAudioManagerWhenLive) {
     EXPECT_EQ(Sounds(world, "ButtonClick"), 2);
     EXPECT_EQ(world.application().qualityLevel(), 1);
     EXPECT_TRUE(Find("Lighter")->activeSelf());
+}
+
+// Scene wiring frees the music channel through the HUD, so that the next music request
+// (which a busy channel ignores) is heard.
+class HudMusic : public testing::GameWorld {};
+
+TEST_F(HudMusic, StopBackgroundMusicFreesTheChannelForTheNextMusic) {
+    testing::LoadHud(world, R"({ "name": "Music", "components": [ { "type": "AudioSource" } ] })");
+    auto* hud = Get<UIManager>("UIManager");
+    auto* audio = Get<AudioManager>("AudioManager");
+    auto* music = Get<engine::AudioSource>("Music");
+    audio->bgSource = music;
+    audio->PlayBackgroundMusic(SoundIds::ButtonClick, true);
+    audio->PlayBackgroundMusic(SoundIds::AccentMusic, true);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->clip.name(), "ButtonClick");  // ignored while busy
+
+    hud->StopBackgroundMusic();
+    EXPECT_FALSE(music->isPlaying());
+    audio->PlayBackgroundMusic(SoundIds::AccentMusic, true);
+    EXPECT_TRUE(music->isPlaying());
+    EXPECT_EQ(music->clip.name(), "AccentMusic");
+
+    world.DestroyImmediate(Find("AudioManager"));
+    hud->StopBackgroundMusic();  // no audio manager: nothing to stop, nothing breaks
+    EXPECT_TRUE(music->isPlaying());
 }
 
 TEST_F(HudTest, WithoutAGameManagerOnlyTheHudGroupChanges) {
