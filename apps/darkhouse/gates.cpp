@@ -14,6 +14,7 @@
 #include "engine/core/scene.h"
 #include "engine/core/type_registry.h"
 #include "engine/core/world.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
@@ -56,6 +57,8 @@
 #include "game/interaction/phone_interact.h"
 #include "game/interaction/pick.h"
 #include "game/interaction/pickables.h"
+#include "game/interaction/safe_locker.h"
+#include "game/interaction/locker_combination.h"
 #include "game/interaction/screw_driver_pick.h"
 #include "game/interaction/shoot_vessa.h"
 #include "game/interaction/tea_maker.h"
@@ -101,13 +104,14 @@ struct Facts {
     std::unordered_set<const game::Drag_Drop*> dragOn;
     std::unordered_set<const void*> played;                   // directors played
     std::unordered_set<const engine::Collider*> entered;      // volumes the player got into
+    std::unordered_set<const engine::Collider*> switchedOff;  // colliders that can go off
     std::set<const engine::WiredCall*> countAi;
     std::set<std::string> flags;
     bool completed = false;
     size_t size() const {
         return active.size() + enabled.size() + usable.size() + reusable.size() + pressed.size() + picked.size() +
                unlocked.size() + opened.size() + detected.size() + pictureArmed.size() + dragOn.size() + played.size() +
-               entered.size() + countAi.size() + flags.size() + (completed ? 1 : 0);
+               entered.size() + switchedOff.size() + countAi.size() + flags.size() + (completed ? 1 : 0);
     }
 };
 
@@ -155,7 +159,7 @@ public:
         Start();
         size_t before = 0;
         for (int round = 0; round < 1000; ++round) {
-            area_.Update(f_.opened);
+            area_.Update(f_.opened, f_.switchedOff);
             for (GameObject* go : objects_)
                 if (ActiveH(*go)) Step(*go);
             const size_t now = f_.size();
@@ -226,6 +230,7 @@ private:
             body.reach = pick_->detectDistance + pick_->detectRadius;
             body.sweepRadius = pick_->detectRadius;
             body.obstacles = pick_->obstacleLayer;
+            body.props = pick_->detectLayer;
             const GameObject& player = pick_->gameObject();
             float feet = player.transform().position().y;
             if (auto* cc = player.GetComponent<engine::CharacterController>()) {
@@ -363,6 +368,14 @@ private:
                 Play(k->KeypickTimeline.get());
                 Flag("KeyPicked");
             }
+        } else if (auto* safe = dynamic_cast<game::SafeLocker*>(&i)) {
+            // The dial's puzzle (its combination is checked apart) swings the door open and
+            // switches the body's collider off: what lies inside comes within the sweep's reach.
+            for (const GameObject* o : objects_)
+                if (auto* lock = o->GetComponent<game::LockerCombination>(); lock && lock->LockerDoor)
+                    if (lock->LockerDoor->gameObject().GetComponentInParent<game::SafeLocker>() == safe)
+                        if (auto* box = lock->LockerDoor->gameObject().GetComponentInParent<engine::BoxCollider>())
+                            f_.switchedOff.insert(box);
         } else if (auto* t = dynamic_cast<game::TeaMaker*>(&i)) {
             Fire(t->CompleteEvent);
         } else if (auto* fuse = dynamic_cast<game::FuseCircuit*>(&i)) {

@@ -15,7 +15,8 @@
 //
 // Reach (walkable_area.h): a prop is in reach when the player can stand on a walkable point
 // that a path from the start leads to, with the prop within Pick's reach and in sight; closed
-// doors cut the way and the sight. A volume is entered when such a point lies in it.
+// doors cut the way and the sight, and fixed props (a safe's body) hide what lies inside them.
+// A volume is entered when such a point lies in it.
 //
 // Faults of a prop, lock or volume are reported when they hold in every level the object takes
 // part in (the levels share the house). Each line: "file: object/path: level NAME: reason".

@@ -16,6 +16,7 @@
 #include "engine/physics/sphere_collider.h"
 #include "game/interaction/door.h"
 #include "game/interaction/pick.h"
+#include "game/interaction/pickables.h"
 
 namespace darkhouse::levels {
 
@@ -108,10 +109,27 @@ void WalkableArea::Reset(std::function<bool(const GameObject&)> present, const P
         if (Present(*go) && body_.obstacles.Contains(go->layer()) && !go->GetComponent<game::Door>())
             AddBlocker(walls_, *go, nullptr, false);
     openDoors_ = size_t(-1);
+    switchedOff_ = size_t(-1);
     built_ = false;
 }
 
-void WalkableArea::Update(const std::unordered_set<const game::Door*>& opened) {
+void WalkableArea::Update(const std::unordered_set<const game::Door*>& opened,
+                          const std::unordered_set<const engine::Collider*>& switchedOff) {
+    if (switchedOff.size() != switchedOff_) {
+        switchedOff_ = switchedOff.size();
+        reachCache_.clear();
+        props_.clear();
+        for (const GameObject* go : objects_) {
+            if (!Present(*go) || !body_.props.Contains(go->layer()) || go->GetComponent<game::Door>() ||
+                go->GetComponentInParent<game::Pickables>())
+                continue;
+            for (const engine::BoxCollider* b : go->GetComponents<engine::BoxCollider>()) {
+                if (b->isTrigger || !b->enabled() || switchedOff.count(b)) continue;
+                const Vec3 c = b->center, h = Vec3(b->size) * 0.5f;
+                props_.push_back({glm::inverse(go->transform().localToWorldMatrix()), c - h, c + h, go});
+            }
+        }
+    }
     if (opened.size() == openDoors_) return;
     openDoors_ = opened.size();
     engine::NavGeometry g;
@@ -181,7 +199,7 @@ bool WalkableArea::InReach(const GameObject& prop, const Box& b) {
         const float toAim = glm::length(aim - eye);
         const Vec3 dir = toAim > 1e-4f ? (aim - eye) / toAim : Vec3(0, 0, 1);
         const float ray = glm::length(pivot - eye) - game::Pick::kObstacleMargin;
-        if (Blocked(doors_, eye, aim, prop, body_.sweepRadius)) continue;
+        if (Blocked(doors_, eye, aim, prop, body_.sweepRadius) || Blocked(props_, eye, aim, prop, 0)) continue;
         if (ray > 0 && Blocked(walls_, eye, eye + dir * ray, prop, 0)) continue;
         ok = true;
         break;
@@ -218,7 +236,7 @@ void WalkableArea::AddBlocker(std::vector<Blocker>& out, const GameObject& go, c
 bool WalkableArea::Blocked(const std::vector<Blocker>& boxes, const Vec3& from, const Vec3& to, const GameObject& prop,
                            float grow) {
     for (const Blocker& b : boxes) {
-        if (b.owner && (b.owner == &prop || IsAncestor(b.owner, prop))) continue;
+        if (b.owner && (b.owner == &prop || IsAncestor(b.owner, prop) || IsAncestor(&prop, *b.owner))) continue;
         const Vec3 p0(b.toLocal * glm::vec4(from, 1)), p1(b.toLocal * glm::vec4(to, 1));
         const Vec3 d = p1 - p0, lo = b.lo - Vec3(grow), hi = b.hi + Vec3(grow);
         float t0 = 0, t1 = 1;

@@ -52,6 +52,7 @@ struct PlayerBody {
     float reach = 4.2f;        // Pick's sweep length plus its radius
     float sweepRadius = 0.2f;  // Pick's sweep radius
     engine::LayerMask obstacles;  // what hides a prop (Pick's obstacleLayer)
+    engine::LayerMask props;      // what the sweep hits (Pick's detectLayer)
 };
 
 class WalkableArea {
@@ -60,15 +61,18 @@ public:
 
     // A level's start: which objects are there (nav sources, walls, doors), and the player.
     void Reset(std::function<bool(const engine::GameObject&)> present, const PlayerBody& body);
-    // Rebuilds the mesh and the points when the open doors have changed since the last call.
-    void Update(const std::unordered_set<const game::Door*>& opened);
+    // Rebuilds the mesh and the points when the open doors have changed since the last call,
+    // and what hides props when the colliders switched off have.
+    void Update(const std::unordered_set<const game::Door*>& opened,
+                const std::unordered_set<const engine::Collider*>& switchedOff);
     // False when no mesh was built or the start is not near it.
     bool built() const { return built_; }
 
     // Whether the player can stand somewhere with the prop within reach and in sight, aiming
-    // at the prop's nearest point: the sweep must not meet a closed door first (other than the
-    // prop itself), and the obstacle ray, along the aim and as long as the distance to the
-    // prop's pivot less half a metre, must meet no obstacle box.
+    // at the prop's nearest point: the sweep must not meet a closed door or another fixed prop
+    // first (items, which can be taken away, do not count), and the obstacle ray, along the
+    // aim and as long as the distance to the prop's pivot less half a metre, must meet no
+    // obstacle box.
     bool InReach(const engine::GameObject& prop, const Box& bounds);
     // Whether the player's capsule can get into `box`.
     bool CanEnter(const Box& box) const;
@@ -96,7 +100,8 @@ private:
     bool built_ = false;
     std::vector<engine::Vec3> points_;
     std::unordered_map<const engine::GameObject*, bool> reachCache_;
-    std::vector<Blocker> walls_, doors_;
+    size_t switchedOff_ = size_t(-1);
+    std::vector<Blocker> walls_, doors_, props_;
 };
 
 }  // namespace darkhouse::levels

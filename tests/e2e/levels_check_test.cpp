@@ -48,7 +48,9 @@ TEST(LevelsCheck, ACompletableLevelPassesAndTheFaultyOneReportsEachFaultOnce) {
          "the level never completes: nothing the player can reach calls CompleteCurrentActivity (or fills AiManager's "
          "count); Pick's flags the player gets: none; doors opened: 0; met and not passed here: World/Door (door, needs "
          "CrowbarPicked), World/Crowbar (prop out of reach), World/Shelf (prop out of reach), World/Sign (prop cannot be "
-         "detected), World/Dormant (trigger volume never armed), World/Goal (trigger volume out of reach)"},
+         "detected), World/Lighter (prop out of reach), World/Dormant (trigger volume never armed), World/Goal (trigger volume out of reach)"},
+        // Inside the chest: the sweep meets the chest's collider first.
+        {"World/Lighter: level L0 (index 0): ", "prop out of reach"},
         {"World/Dormant: level L0 (index 0): ", "trigger volume never armed: its collider is off and nothing enables it"},
         {"World/Sign: level L0 (index 0): ", "prop cannot be detected: it has no enabled solid collider on Pick's detect "
                                               "layers (an interactable needs one on its own object)"},
