@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "apps/darkhouse/boot.h"
+#include "apps/darkhouse/gates.h"
 #include "engine/core/json_text.h"
 #include "engine/core/scene_loader.h"
 #include "engine/core/type_registry.h"
@@ -23,9 +24,28 @@ bool IsScenarioName(const fs::path& p) {
     return n.size() > tail.size() && n.compare(n.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+// The level check of a gameplay scene, with its environment scene read from beside it.
+void CheckLevelsOf(engine::World& world, const engine::Scene& scene, const fs::path& file,
+                   std::vector<std::string>& errors) {
+    const std::string envName = EnvironmentSceneName(scene);
+    std::unique_ptr<engine::Scene> env;
+    if (!envName.empty()) {
+        const fs::path envFile = file.parent_path() / (envName + ".json");
+        std::vector<std::string> envErrors;
+        env = engine::SceneLoader(world, file.parent_path()).ReadFile(envFile, envErrors);
+        if (!env) {
+            errors.push_back(file.string() + ": its environment scene \"" + envName + "\" (" + envFile.string() +
+                             ") cannot be read, so its levels are not checked" +
+                             (envErrors.empty() ? "" : ": " + envErrors.front()));
+            return;
+        }
+    }
+    CheckLevels(world, scene, env.get(), errors);
+}
+
 }  // namespace
 
-int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err) {
+int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err, const CheckOptions& options) {
     std::error_code ec;
     const fs::file_status st = fs::status(path, ec);
     const bool single = st.type() == fs::file_type::regular;
@@ -71,6 +91,7 @@ int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err) {
                 auto scene = loader.Read(doc, f.string(), errors);
                 if (scene)
                     for (const auto& check : types.sceneChecks()) check(*scene, errors);
+                if (scene && errors.empty() && options.levels && HasLevels(*scene)) CheckLevelsOf(world, *scene, f, errors);
             }
         }
         ++scenes;
@@ -82,6 +103,8 @@ int CheckScenes(const fs::path& path, std::ostream& out, std::ostream& err) {
     return errorsTotal ? 1 : 0;
 }
 
-int CheckScenes(const fs::path& path, std::ostream& out) { return CheckScenes(path, out, out); }
+int CheckScenes(const fs::path& path, std::ostream& out, const CheckOptions& options) {
+    return CheckScenes(path, out, out, options);
+}
 
 }  // namespace darkhouse

@@ -13,11 +13,19 @@
 
 namespace darkhouse {
 
+struct CheckOptions {
+    // Also prove each level completable (see gates.h): for every scene whose ActivityManager
+    // lists activities, with the environment scene its EnvironmentSceneLoadManager names, read
+    // from the same folder.
+    bool levels = false;
+};
+
 // Checks one scene file or every scene file under a folder. Returns 0 when every scene file is
 // sound, 1 when any has errors, 2 when the path cannot be checked. Error lines go to `err`,
 // the summary to `out`.
-int CheckScenes(const std::filesystem::path& path, std::ostream& out, std::ostream& err);
+int CheckScenes(const std::filesystem::path& path, std::ostream& out, std::ostream& err,
+                const CheckOptions& options = {});
 // Both to `out`.
-int CheckScenes(const std::filesystem::path& path, std::ostream& out);
+int CheckScenes(const std::filesystem::path& path, std::ostream& out, const CheckOptions& options = {});
 
 }  // namespace darkhouse

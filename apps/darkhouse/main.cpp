@@ -25,8 +25,13 @@ const char* kUsage =
     "                       of a private store removed after the run; --keep-going reports\n"
     "                       every failed check instead of stopping at the first; the last\n"
     "                       line says \"N passed, M failed\" (run --help: the format)\n"
-    "  check [PATH]         check a scene file, or every scene file under a folder\n"
-    "                       (default: the game's scenes)\n"
+    "  check [PATH] [--levels]\n"
+    "                       check a scene file, or every scene file under a folder\n"
+    "                       (default: the game's scenes); --levels also proves each level\n"
+    "                       of a gameplay scene (an ActivityManager with activities, and\n"
+    "                       the environment scene beside it) completable: keys to be had\n"
+    "                       before their locks, volumes and props armed by something the\n"
+    "                       player reaches, props within reach of the walkable area\n"
     "  play [SCENE] [--settings FILE] [--record FILE] [--screenshot FILE --frames N]\n"
     "       [--size WxH] [--fullscreen] [--seed N] [--trace NAMES]\n"
     "                       play in a window; SCENE is a scene name or a scene file; the\n"
@@ -80,16 +85,21 @@ int Run(const std::vector<std::string>& args) {
 
 int Check(const std::vector<std::string>& args) {
     std::vector<std::string> paths;
+    darkhouse::CheckOptions opt;
     for (size_t i = 1; i < args.size(); ++i) {
         if (args[i] == "--help" || args[i] == "-h") {
             std::cout << kUsage;
             return 0;
         }
+        if (args[i] == "--levels") {
+            opt.levels = true;
+            continue;
+        }
         if (!args[i].empty() && args[i][0] == '-') return Usage("unknown option " + args[i]);
         paths.push_back(args[i]);
     }
     if (paths.size() > 1) return Usage("check takes one file or folder");
-    return darkhouse::CheckScenes(paths.empty() ? darkhouse::GameScenes() : std::filesystem::path(paths[0]), std::cout, std::cerr);
+    return darkhouse::CheckScenes(paths.empty() ? darkhouse::GameScenes() : std::filesystem::path(paths[0]), std::cout, std::cerr, opt);
 }
 
 int PlayCommand(const std::vector<std::string>& args) {
