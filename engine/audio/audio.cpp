@@ -160,7 +160,12 @@ std::vector<std::string> Audio::LoadCatalogue(const std::filesystem::path& file)
         }
     }
     if (!ctx.ok()) return ctx.errors;
-    for (auto& c : found) RegisterClip(std::move(c));
+    // The whole catalogue is made ready now (the game reads it behind its splash), so no
+    // story sound waits for its samples the first time it plays.
+    for (auto& c : found) {
+        backend_->Prepare(c);
+        RegisterClip(std::move(c));
+    }
     return {};
 }
 

@@ -21,6 +21,9 @@ public:
     // Starts a sound at `volume` (0 to 1, master volume and mute already applied); 0 when it
     // cannot be heard (the channel still plays it in the bookkeeping).
     virtual VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, float pitch) = 0;
+    // Makes ready what Start will need for `clip` (its samples), so a first play does not wait
+    // for them. Optional; Start prepares whatever was not.
+    virtual void Prepare(const std::shared_ptr<const AudioClip>&) {}
     virtual void Stop(VoiceId voice) = 0;
     virtual void SetPaused(VoiceId voice, bool paused) = 0;
     virtual void SetVolume(VoiceId voice, float volume) = 0;

@@ -208,7 +208,20 @@ CollisionFlags PhysicsWorld::MoveCharacter(CharacterController& cc, const Vec3& 
     CollisionFlags flags;
     // Steps are climbed from the ground only, not in mid-air.
     const float stepUp = wasGrounded && movesAcross && motion.y <= 0 ? std::max(cc.stepOffset, 0.0f) : 0.0f;
-    if (!attempt(stepUp, pos, flags)) attempt(0, pos, flags);
+    if (!attempt(stepUp, pos, flags)) {
+        attempt(0, pos, flags);
+    } else if (stepUp > 0 && HasAny(flags, CollisionFlags::Sides)) {
+        // Blocked with the step's lift: what stopped it may stand only in the lifted path (a
+        // lintel just above the head), so the move is also made without the lift, and the
+        // one that got farther across wins.
+        Vec3 flatPos;
+        CollisionFlags flatFlags;
+        auto across2 = [&](const Vec3& p) { return (p.x - base.x) * (p.x - base.x) + (p.z - base.z) * (p.z - base.z); };
+        if (attempt(0, flatPos, flatFlags) && across2(flatPos) > across2(pos) + 1e-8f) {
+            pos = flatPos;
+            flags = flatFlags;
+        }
+    }
 
     t.SetPosition(pos - offset);
     e.keys = KeysOf(t, nullptr);

@@ -74,9 +74,12 @@ SdlAudioBackend::~SdlAudioBackend() {
     gOpen = false;
 }
 
-AudioBackend::VoiceId SdlAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
-                                             float) {
-    if (!clip) return 0;
+void SdlAudioBackend::Prepare(const std::shared_ptr<const AudioClip>& clip) {
+    if (clip) Chunk(clip);
+}
+
+// The clip's chunk, made (and cached) on first need; null when it cannot be played.
+Mix_Chunk* SdlAudioBackend::Chunk(const std::shared_ptr<const AudioClip>& clip) {
     auto it = impl_->chunks.find(clip.get());
     if (it == impl_->chunks.end()) {
         Mix_Chunk* chunk = nullptr;
@@ -90,7 +93,13 @@ AudioBackend::VoiceId SdlAudioBackend::Start(const std::shared_ptr<const AudioCl
         if (!chunk && log()) log()->Warning("Audio clip \"" + clip->name + "\" cannot be played: " + Mix_GetError());
         it = impl_->chunks.emplace(clip.get(), Impl::Cached{clip, chunk}).first;
     }
-    Mix_Chunk* chunk = it->second.chunk;
+    return it->second.chunk;
+}
+
+AudioBackend::VoiceId SdlAudioBackend::Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume,
+                                             float) {
+    if (!clip) return 0;
+    Mix_Chunk* chunk = Chunk(clip);
     if (!chunk) return 0;
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0) {

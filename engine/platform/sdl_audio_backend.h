@@ -9,6 +9,8 @@
 
 #include "engine/audio/audio_backend.h"
 
+struct Mix_Chunk;
+
 namespace engine {
 
 class SdlAudioBackend final : public AudioBackend {
@@ -20,6 +22,7 @@ public:
 
     const char* name() const override { return "sdl"; }
     VoiceId Start(const std::shared_ptr<const AudioClip>& clip, bool loop, float volume, float pitch) override;
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override;
     void Stop(VoiceId voice) override;
     void SetPaused(VoiceId voice, bool paused) override;
     void SetVolume(VoiceId voice, float volume) override;
@@ -32,6 +35,7 @@ private:
     struct Impl;
     explicit SdlAudioBackend(std::unique_ptr<Impl> impl);
     int ChannelOf(VoiceId voice) const;
+    Mix_Chunk* Chunk(const std::shared_ptr<const AudioClip>& clip);
     std::unique_ptr<Impl> impl_;
 };
 

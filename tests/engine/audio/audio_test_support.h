@@ -26,6 +26,7 @@ struct RecordingBackend final : AudioBackend {
         bool stopped = false;
     };
     std::map<VoiceId, Voice> voices;
+    std::vector<std::string> prepared;
     VoiceId next = 0;
 
     const char* name() const override { return "recording"; }
@@ -33,6 +34,7 @@ struct RecordingBackend final : AudioBackend {
         voices[++next] = {clip->name, loop, volume, false, false};
         return next;
     }
+    void Prepare(const std::shared_ptr<const AudioClip>& clip) override { prepared.push_back(clip->name); }
     void Stop(VoiceId id) override { voices.at(id).stopped = true; }
     void SetPaused(VoiceId id, bool paused) override { voices.at(id).paused = paused; }
     void SetVolume(VoiceId id, float volume) override { voices.at(id).volume = volume; }

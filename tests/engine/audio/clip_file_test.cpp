@@ -198,6 +198,19 @@ TEST_F(ClipFiles, CatalogueDescribesFileAndGeneratedClips) {
     EXPECT_EQ(audio().FindClip("Wispering")->recipe->wave, ClipRecipe::Wave::Noise);
 }
 
+// The backend makes every catalogue clip ready as the catalogue is read, not at its first play.
+TEST_F(ClipFiles, CatalogueClipsArePreparedWhenRead) {
+    auto backend = std::make_unique<audio_test::RecordingBackend>();
+    auto* seen = backend.get();
+    audio().SetBackend(std::move(backend));
+    WriteText("sounds/clips.json", R"({ "clips": [
+            { "name": "ButtonClick", "generate": "tone", "seconds": 0.08 },
+            { "name": "Wispering", "generate": "noise", "seconds": 1.5 } ] })");
+    ASSERT_TRUE(audio().LoadClip("Wispering"));
+    EXPECT_EQ(seen->prepared, (std::vector<std::string>{"ButtonClick", "Wispering"}));
+    EXPECT_TRUE(seen->voices.empty());
+}
+
 TEST_F(ClipFiles, BrokenCatalogueReportsEveryErrorAndRegistersNothing) {
     WriteText("sounds/clips.json", R"({ "clips": [
         { "name": "Good", "generate": "tone", "seconds": 1 },

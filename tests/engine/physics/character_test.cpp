@@ -78,6 +78,19 @@ TEST_F(CharacterTest, ClimbsAStepButNotABlock) {
     EXPECT_LE(at().z, 2 - 0.3f + 0.01f);
 }
 
+// A door's lintel a little above the head: the step's lift would strike it, so the move is made
+// without the step and goes through the doorway.
+TEST_F(CharacterTest, WalksUnderALintelLowerThanItsStepLift) {
+    const float top = 1.8f + 0.05f;  // the lintel's underside, 5 cm above the capsule
+    Box("WallSouth", {2, 1.5f, -3}, {0.2f, 3, 5});    // the gap is z -0.5 to 0.5
+    Box("WallNorth", {2, 1.5f, 3}, {0.2f, 3, 5});
+    Box("Lintel", {2, top + 0.5f, 0}, {0.2f, 1, 1});
+    Walk({0.05f, 0, 0}, 80);
+    EXPECT_GT(at().x, 3.5f);
+    EXPECT_NEAR(at().y, 0, 0.03f);
+    EXPECT_TRUE(cc->isGrounded());
+}
+
 TEST_F(CharacterTest, ClimbsGentleSlopesButNotSteepOnes) {
     struct Case { float degrees; bool climbs; };
     for (const Case c : {Case{25, true}, Case{65, false}}) {
