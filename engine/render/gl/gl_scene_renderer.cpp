@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -177,11 +178,16 @@ bool Blocked(const Physics& physics, const Vec3& from, const Vec3& to, LayerMask
     const Vec3 d = to - from;
     const float len = glm::length(d);
     if (len < 0.1f) return false;
-    for (const RaycastHit& h : physics.RaycastAll(from, d / len, len - 0.05f, walls)) {
-        if (h.distance < 0.02f) continue;  // starting inside a fitting
-        if (!h.collider || h.collider->attachedRigidbody() || &h.collider->gameObject() == &self) continue;
-        return true;
-    }
+    auto counts = [&self](const RaycastHit& h) {
+        return h.distance >= 0.02f &&  // not one starting inside a fitting
+               h.collider && !h.collider->attachedRigidbody() && &h.collider->gameObject() != &self;
+    };
+    // The nearest hit settles most lines; only one that does not count needs the rest.
+    const auto first = physics.Raycast(from, d / len, len - 0.05f, walls);
+    if (!first) return false;
+    if (counts(*first)) return true;
+    for (const RaycastHit& h : physics.RaycastAll(from, d / len, len - 0.05f, walls))
+        if (counts(h)) return true;
     return false;
 }
 
@@ -385,7 +391,12 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
             if (d - radius >= lightReach[i]) continue;
             if (physics) {
                 Sight& sight = sights_[{r, lightOf[i]}];
-                if (!sight.computed || sight.light != lightPos[i] || sight.boundsMin != mn || sight.boundsMax != mx) {
+                // Worked out again once the light or the object has moved a little: a moving lamp
+                // (the lighter) is not tested against every object every frame, and the objects'
+                // slack differs so that they do not all come due on the same frame.
+                const float slack = 0.1f + 0.2f * float((reinterpret_cast<std::uintptr_t>(r) >> 4) % 8) / 8;
+                if (!sight.computed || glm::length(sight.light - lightPos[i]) > slack || glm::length(sight.boundsMin - mn) > slack ||
+                    glm::length(sight.boundsMax - mx) > slack) {
                     const Vec3 closest = glm::clamp(lightPos[i], mn, mx);
                     const GameObject& self = r->gameObject();
                     sight = {lightPos[i], mn, mx,

@@ -7,8 +7,8 @@
 //
 // There are no shadows, but a wall stops a lamp: a light lights an object only when the line from
 // the light to the nearest point of the object's bounds, or to their centre, crosses no wall
-// (a static collider on kWallLayer). The answer is kept while neither the light nor the object
-// moves.
+// (a static collider on kWallLayer). The answer is kept until the light or the object has moved
+// a few centimetres.
 //
 // Objects outside the view are culled; the rest are grouped by mesh, material and light set and
 // drawn instanced, so a house of a few thousand objects is a few dozen draw calls.
