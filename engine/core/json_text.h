@@ -5,7 +5,9 @@
 // numbers too large for a double. Each fault is reported with the file and where it is.
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -29,6 +31,17 @@ std::string DescribeBytes(std::size_t bytes);
 // "file: /json/path: reason (line L, column C)".
 bool ParseJsonText(const std::string& text, const std::string& file, nlohmann::json& out,
                    std::vector<std::string>& errors, const JsonLimits& limits = {});
+
+// Receives the elements of a streamed array in order, each once it is complete.
+using JsonElementSink = std::function<void(std::size_t index, nlohmann::json& element)>;
+
+// One pass over `text` that builds the document and checks it, handing each element of the
+// array at the root object's `key` to `take` as soon as it is read instead of keeping it (`out`
+// then holds that key with an empty array), so a large document is never in memory whole.
+// False, with nothing reported, when the text has any fault: `take` may have seen part of it by
+// then, so the caller undoes what `take` did and calls ParseJsonText for the errors.
+bool TryParseJsonStreaming(const std::string& text, std::string_view key, const JsonElementSink& take,
+                           nlohmann::json& out, const JsonLimits& limits = {});
 
 // ReadTextFile, then ParseJsonText; a file that cannot be read gives "file: why".
 bool ReadJsonFile(const std::filesystem::path& path, nlohmann::json& out, std::vector<std::string>& errors,

@@ -49,27 +49,68 @@ private:
     std::unordered_map<const GameObject*, std::unordered_map<std::string_view, GameObject*>> byParent_;
 };
 
+// Names to objects, the first object of a name kept. Open addressing over the names' hashes:
+// a lookup among 100,000 names touches one slot of the table, and the stored name only when
+// the hash matches, where a node-based map chases two or three scattered nodes.
+class NameTable {
+public:
+    // False, and nothing changes, when the name is there already.
+    bool Add(std::string_view name, GameObject* go) {
+        if ((entries_.size() + 1) * 4 > slots_.size() * 3) Grow();
+        const std::size_t h = std::hash<std::string_view>()(name);
+        std::size_t i = h & (slots_.size() - 1);
+        for (; slots_[i].entry; i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i].hash == h && entries_[slots_[i].entry - 1].first == name) return false;
+        entries_.emplace_back(std::string(name), go);
+        slots_[i] = Slot{h, entries_.size()};
+        return true;
+    }
+    GameObject* Find(std::string_view name) const {
+        if (entries_.empty()) return nullptr;
+        const std::size_t h = std::hash<std::string_view>()(name);
+        for (std::size_t i = h & (slots_.size() - 1); slots_[i].entry; i = (i + 1) & (slots_.size() - 1))
+            if (slots_[i].hash == h && entries_[slots_[i].entry - 1].first == name) return entries_[slots_[i].entry - 1].second;
+        return nullptr;
+    }
+
+private:
+    struct Slot {
+        std::size_t hash = 0;
+        std::size_t entry = 0;  // 1 + index into entries_; 0 for a free slot
+    };
+    void Grow() {
+        std::vector<Slot> old = std::move(slots_);
+        slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
+        for (const Slot& o : old) {
+            if (!o.entry) continue;
+            std::size_t i = o.hash & (slots_.size() - 1);
+            while (slots_[i].entry) i = (i + 1) & (slots_.size() - 1);
+            slots_[i] = o;
+        }
+    }
+    std::vector<Slot> slots_;  // a power of two, at most three quarters used
+    std::vector<std::pair<std::string, GameObject*>> entries_;
+};
+
 // Ids and root objects of one file (the scene, or one prefab instance), with the enclosing scope.
 // References resolve once every object exists, through indexes: no scans of names.
 class Scope final : public ObjectResolver {
 public:
     Scope(std::shared_ptr<const Scope> parent, std::shared_ptr<ChildIndex> children)
         : parent_(std::move(parent)), children_(std::move(children)) {}
-    std::unordered_map<std::string, GameObject*> ids;
+    NameTable ids;
     std::vector<GameObject*> roots;
     // A prefab instance's root under the names its prefab files give it, so references written
     // inside a prefab still find their root when the instance is renamed.
-    std::unordered_map<std::string, GameObject*> rootNames;
+    NameTable rootNames;
     const std::shared_ptr<ChildIndex>& children() const { return children_; }
 
     GameObject* Resolve(const std::string& ref) const override {
         const size_t slash = ref.find('/');
         const std::string_view first = std::string_view(ref).substr(0, slash);
-        GameObject* start = nullptr;
-        if (auto it = ids.find(std::string(first)); it != ids.end()) start = it->second;
-        else start = RootNamed(first);
-        if (!start)
-            if (auto it = rootNames.find(std::string(first)); it != rootNames.end()) start = it->second;
+        GameObject* start = ids.Find(first);
+        if (!start) start = RootNamed(first);
+        if (!start) start = rootNames.Find(first);
         if (start && slash != std::string::npos) start = children_->Find(*start, std::string_view(ref).substr(slash + 1));
         if (start) return start;
         return parent_ ? parent_->Resolve(ref) : nullptr;
@@ -78,14 +119,13 @@ public:
 private:
     // The first root of that name; the index takes in the roots added since it was last used.
     GameObject* RootNamed(std::string_view name) const {
-        for (; indexed_ < roots.size(); ++indexed_) rootIndex_.emplace(roots[indexed_]->name(), roots[indexed_]);
-        auto it = rootIndex_.find(name);
-        return it != rootIndex_.end() ? it->second : nullptr;
+        for (; indexed_ < roots.size(); ++indexed_) rootIndex_.Add(roots[indexed_]->name(), roots[indexed_]);
+        return rootIndex_.Find(name);
     }
 
     std::shared_ptr<const Scope> parent_;
     std::shared_ptr<ChildIndex> children_;
-    mutable std::unordered_map<std::string_view, GameObject*> rootIndex_;
+    mutable NameTable rootIndex_;
     mutable size_t indexed_ = 0;
 };
 
@@ -106,10 +146,13 @@ public:
 
     void ReadObjects(const json& list, Scene& scene, const std::shared_ptr<Scope>& scope) {
         if (!list.is_array()) { ctx_.Error("\"objects\" must be an array"); return; }
-        for (size_t i = 0; i < list.size() && !aborted_; ++i) {
-            ReadContext::Scope s(ctx_, i);
-            if (GameObject* go = ReadObject(list[i], scene, nullptr, scope, 0)) scope->roots.push_back(go);
-        }
+        for (size_t i = 0; i < list.size() && !aborted_; ++i) ReadObjectAt(i, list[i], scene, scope);
+    }
+    // The root object at index `i` of the scene's "objects".
+    void ReadObjectAt(size_t i, const json& obj, Scene& scene, const std::shared_ptr<Scope>& scope) {
+        if (aborted_) return;
+        ReadContext::Scope s(ctx_, i);
+        if (GameObject* go = ReadObject(obj, scene, nullptr, scope, 0)) scope->roots.push_back(go);
     }
 
 private:
@@ -131,79 +174,92 @@ private:
         }
         // Read in place: only a prefab instance makes a merged copy.
         const json& desc = own == scope ? descIn : merged;
-        static const char* kKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children", "comment"};
+        // One pass over the keys: unknown ones are reported in the document's order, the known
+        // ones are then read in a fixed order.
+        const json *name = nullptr, *id = nullptr, *tag = nullptr, *layer = nullptr, *active = nullptr,
+                   *transform = nullptr, *comps = nullptr, *kids = nullptr;
         for (auto it = desc.begin(); it != desc.end(); ++it) {
-            bool known = false;
-            for (const char* k : kKeys) known = known || it.key() == k;
-            if (!known) {
+            const std::string_view k = it.key();
+            const json* v = &*it;
+            if (k == "name") name = v;
+            else if (k == "id") id = v;
+            else if (k == "tag") tag = v;
+            else if (k == "layer") layer = v;
+            else if (k == "active") active = v;
+            else if (k == "transform") transform = v;
+            else if (k == "components") comps = v;
+            else if (k == "children") kids = v;
+            else if (k != "comment") {
                 ReadContext::Scope s(ctx_, it.key());
                 ctx_.Error("unknown object key \"" + it.key() + "\"");
             }
         }
-        std::string name = "GameObject";
-        if (desc.contains("name")) {
-            ReadContext::Scope s(ctx_, "name");
-            FieldCodec<std::string>::read(desc["name"], name, ctx_);
+        // The id the scene gives the object (for an instance, the one on the instance).
+        if (own != scope) {
+            auto it = descIn.find("id");
+            id = it != descIn.end() ? &*it : nullptr;
         }
-        auto owned = std::make_unique<GameObject>(world_, name);
+        std::string objName = "GameObject";
+        if (name) {
+            ReadContext::Scope s(ctx_, "name");
+            FieldCodec<std::string>::read(*name, objName, ctx_);
+        }
+        auto owned = std::make_unique<GameObject>(world_, objName);
         GameObject* go = owned.get();
         Attach(std::move(owned), scene, parent);
         if (own != scope) {
             // Ids from the prefab files belong to this instance; the id the scene gives the
             // instance belongs to the scene (the enclosing scope).
             own->roots.push_back(go);
-            for (const auto& id : prefabRoot.ids) own->ids.emplace(id, go);
-            for (const auto& n : prefabRoot.names) own->rootNames.emplace(n, go);
+            for (const auto& pid : prefabRoot.ids) own->ids.Add(pid, go);
+            for (const auto& n : prefabRoot.names) own->rootNames.Add(n, go);
         }
 
-        if (descIn.contains("id")) {
+        if (id) {
             ReadContext::Scope s(ctx_, "id");
-            const json& id = descIn["id"];
-            if (!id.is_string() || id.get<std::string>().empty()) ctx_.Error("an id is a non-empty text");
-            else if (!scope->ids.emplace(id.get<std::string>(), go).second)
-                ctx_.Error("id \"" + id.get<std::string>() + "\" is used twice");
+            if (!id->is_string() || id->get_ref<const std::string&>().empty()) ctx_.Error("an id is a non-empty text");
+            else if (!scope->ids.Add(id->get_ref<const std::string&>(), go))
+                ctx_.Error("id \"" + id->get_ref<const std::string&>() + "\" is used twice");
         }
-        if (desc.contains("tag")) {
+        if (tag) {
             ReadContext::Scope s(ctx_, "tag");
-            std::string tag;
-            FieldCodec<std::string>::read(desc["tag"], tag, ctx_);
-            go->SetTag(tag);
+            std::string t;
+            FieldCodec<std::string>::read(*tag, t, ctx_);
+            go->SetTag(t);
         }
-        if (desc.contains("layer")) {
+        if (layer) {
             ReadContext::Scope s(ctx_, "layer");
-            int layer = 0;
-            FieldCodec<int>::read(desc["layer"], layer, ctx_);
-            if (layer < 0 || layer > 31) ctx_.Error("a layer is 0 to 31");
-            go->SetLayer(layer);
+            int l = 0;
+            FieldCodec<int>::read(*layer, l, ctx_);
+            if (l < 0 || l > 31) ctx_.Error("a layer is 0 to 31");
+            go->SetLayer(l);
         }
-        if (desc.contains("active")) {
+        if (active) {
             ReadContext::Scope s(ctx_, "active");
             bool a = true;
-            FieldCodec<bool>::read(desc["active"], a, ctx_);
+            FieldCodec<bool>::read(*active, a, ctx_);
             go->activeSelf_ = a;
         }
-        if (desc.contains("transform")) {
+        if (transform) {
             ReadContext::Scope s(ctx_, "transform");
-            ReadTransform(desc["transform"], go->transform());
+            ReadTransform(*transform, go->transform());
         }
-        if (desc.contains("components")) {
+        if (comps) {
             ReadContext::Scope s(ctx_, "components");
-            const json& comps = desc["components"];
-            if (!comps.is_array()) ctx_.Error("\"components\" must be an array");
+            if (!comps->is_array()) ctx_.Error("\"components\" must be an array");
             else
-                for (size_t i = 0; i < comps.size(); ++i) {
+                for (size_t i = 0; i < comps->size(); ++i) {
                     ReadContext::Scope c(ctx_, i);
-                    ReadComponent(comps[i], *go, own);
+                    ReadComponent((*comps)[i], *go, own);
                 }
         }
-        if (desc.contains("children")) {
+        if (kids) {
             ReadContext::Scope s(ctx_, "children");
-            const json& ch = desc["children"];
-            if (!ch.is_array()) ctx_.Error("\"children\" must be an array");
+            if (!kids->is_array()) ctx_.Error("\"children\" must be an array");
             else
-                for (size_t i = 0; i < ch.size() && !aborted_; ++i) {
+                for (size_t i = 0; i < kids->size() && !aborted_; ++i) {
                     ReadContext::Scope c(ctx_, i);
-                    ReadObject(ch[i], scene, go, own, depth + 1);
+                    ReadObject((*kids)[i], scene, go, own, depth + 1);
                 }
         }
         return go;
@@ -220,15 +276,16 @@ private:
         if (!t.is_object()) { ctx_.Error("expected {\"position\", \"rotation\", \"scale\"}"); return; }
         for (auto it = t.begin(); it != t.end(); ++it) {
             ReadContext::Scope s(ctx_, it.key());
-            if (it.key() == "position") {
+            const std::string_view k = it.key();
+            if (k == "position") {
                 Vec3 p = tr.localPosition();
                 FieldCodec<Vec3>::read(*it, p, ctx_);
                 tr.SetLocalPosition(p);
-            } else if (it.key() == "rotation") {
+            } else if (k == "rotation") {
                 Quat q = tr.localRotation();
                 FieldCodec<Quat>::read(*it, q, ctx_);
                 tr.SetLocalRotation(q);
-            } else if (it.key() == "scale") {
+            } else if (k == "scale") {
                 Vec3 sc = tr.localScale();
                 FieldCodec<Vec3>::read(*it, sc, ctx_);
                 tr.SetLocalScale(sc);
@@ -239,11 +296,12 @@ private:
     }
 
     void ReadComponent(const json& c, GameObject& go, const std::shared_ptr<Scope>& scope) {
-        if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
+        const auto typeIt = c.is_object() ? c.find("type") : c.end();
+        if (typeIt == c.end() || !typeIt->is_string()) {
             ctx_.Error("a component is {\"type\": \"Name\", fields...}");
             return;
         }
-        const std::string typeName = c["type"].get<std::string>();
+        const std::string& typeName = typeIt->get_ref<const std::string&>();
         const TypeInfo* type = ctx_.types.find(typeName);
         if (!type) {
             ReadContext::Scope s(ctx_, "type");
@@ -258,9 +316,10 @@ private:
         Component* comp = go.AddComponent(*type);
         ctx_.SetResolver(scope);
         for (auto it = c.begin(); it != c.end(); ++it) {
-            if (it.key() == "type" || it.key() == "comment") continue;
-            ReadContext::Scope s(ctx_, it.key());
-            if (it.key() == "enabled") {
+            const std::string_view k = it.key();
+            if (k == "type" || k == "comment") continue;
+            ReadContext::Scope s(ctx_, k);
+            if (k == "enabled") {
                 auto* b = dynamic_cast<Behaviour*>(comp);
                 bool e = true;
                 FieldCodec<bool>::read(*it, e, ctx_);
@@ -269,7 +328,7 @@ private:
                 continue;
             }
             const TypeInfo* owner = nullptr;
-            const FieldInfo* f = type->FindField(it.key(), &owner);
+            const FieldInfo* f = type->FindField(k, &owner);
             if (!f) { ctx_.Error("unknown field \"" + it.key() + "\" of " + typeName); continue; }
             if (f->readOnly) { ctx_.Error(typeName + "." + it.key() + " is state, not set from scene data"); continue; }
             f->read(owner->upcast(*comp), *it, ctx_);
@@ -446,14 +505,66 @@ JsonLimits SceneLoader::Limits() {
 }
 
 std::unique_ptr<Scene> SceneLoader::ReadFile(const fs::path& path, std::vector<std::string>& errors) {
+    std::string text, why;
+    if (!ReadTextFile(path, Limits().maxBytes, text, why)) {
+        errors.push_back(path.string() + ": " + why);
+        return nullptr;
+    }
+    return ReadText(text, path.string(), errors);
+}
+
+// One scene being read: what the reading of its objects and of the document around them share.
+struct SceneLoader::Load {
+    Load(World& world, const fs::path& folder, const std::string& file)
+        : ctx(world.types(), file),
+          scene(std::make_unique<Scene>(world, fs::path(file).stem().string())),
+          scope(std::make_shared<Scope>(nullptr, std::make_shared<ChildIndex>())),
+          reader(world, folder, ctx) {
+        scene->file = file;
+    }
+    ReadContext ctx;
+    std::unique_ptr<Scene> scene;
+    std::shared_ptr<Scope> scope;
+    Reader reader;
+    // Set when the objects were read while the text was parsed: the errors they gave, reported
+    // where the "objects" key comes in the document.
+    std::optional<std::vector<std::string>> objectErrors;
+};
+
+std::unique_ptr<Scene> SceneLoader::ReadText(const std::string& text, const std::string& file,
+                                             std::vector<std::string>& errors) {
+    // Objects are read as the parser completes each one, so the document is never held whole.
+    {
+        Load load(world_, folder_, file);
+        json doc;
+        const bool parsed = TryParseJsonStreaming(
+            text, "objects",
+            [&load](std::size_t i, const json& obj) {
+                ReadContext::Scope s(load.ctx, "objects");
+                load.reader.ReadObjectAt(i, obj, *load.scene, load.scope);
+            },
+            doc, Limits());
+        if (parsed) {
+            if (doc.is_object() && doc.contains("objects") && doc["objects"].is_array()) {
+                load.objectErrors = std::move(load.ctx.errors);
+                load.ctx.errors.clear();
+            }
+            return Finish(load, doc, errors);
+        }
+    }
+    // A fault in the text: whatever was read is dropped, and the errors come from a plain parse.
     json doc;
-    if (!ReadJsonFile(path, doc, errors, Limits())) return nullptr;
-    return Read(doc, path.string(), errors);
+    if (!Parse(text, file, doc, errors)) return nullptr;
+    return Read(doc, file, errors);
 }
 
 std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& file, std::vector<std::string>& errors) {
-    ReadContext ctx(world_.types(), file);
-    std::string name = fs::path(file).stem().string();
+    Load load(world_, folder_, file);
+    return Finish(load, doc, errors);
+}
+
+std::unique_ptr<Scene> SceneLoader::Finish(Load& load, const json& doc, std::vector<std::string>& errors) {
+    ReadContext& ctx = load.ctx;
     if (!doc.is_object()) {
         ctx.Error("a scene file holds an object {\"scene\": ..., \"objects\": [...]}");
         errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
@@ -461,20 +572,20 @@ std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& fil
     }
     if (doc.contains("scene")) {
         ReadContext::Scope s(ctx, "scene");
-        FieldCodec<std::string>::read(doc["scene"], name, ctx);
+        FieldCodec<std::string>::read(doc["scene"], load.scene->name_, ctx);
     }
-    auto scene = std::make_unique<Scene>(world_, name);
-    scene->file = file;
-    auto scope = std::make_shared<Scope>(nullptr, std::make_shared<ChildIndex>());
-    Reader reader(world_, folder_, ctx);
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() == "scene" || it.key() == "comment") continue;
         ReadContext::Scope s(ctx, it.key());
         if (it.key() == "objects") {
-            reader.ReadObjects(*it, *scene, scope);
+            if (load.objectErrors)
+                ctx.errors.insert(ctx.errors.end(), std::make_move_iterator(load.objectErrors->begin()),
+                                  std::make_move_iterator(load.objectErrors->end()));
+            else
+                load.reader.ReadObjects(*it, *load.scene, load.scope);
         } else if (const SectionInfo* sec = ctx.types.findSection(it.key())) {
             if (sec->validate) sec->validate(*it, ctx);
-            scene->sections[it.key()] = *it;
+            load.scene->sections[it.key()] = *it;
         } else {
             ctx.Error("unknown scene section \"" + it.key() + "\"");
         }
@@ -484,7 +595,7 @@ std::unique_ptr<Scene> SceneLoader::Read(const json& doc, const std::string& fil
         errors.insert(errors.end(), ctx.errors.begin(), ctx.errors.end());
         return nullptr;
     }
-    return scene;
+    return std::move(load.scene);
 }
 
 }  // namespace engine

@@ -45,11 +45,16 @@ public:
     // Null on errors (every error in `errors`); the scene's objects exist but are not live.
     std::unique_ptr<Scene> Read(const nlohmann::json& doc, const std::string& file, std::vector<std::string>& errors);
     std::unique_ptr<Scene> ReadFile(const std::filesystem::path& path, std::vector<std::string>& errors);
+    // The text of a scene file: the same result and errors as Parse then Read, but each object
+    // is read as soon as it is parsed.
+    std::unique_ptr<Scene> ReadText(const std::string& text, const std::string& file, std::vector<std::string>& errors);
     // Parses JSON with comments; a syntax error is reported with its line and column.
     static bool Parse(const std::string& text, const std::string& file, nlohmann::json& out, std::vector<std::string>& errors);
 
 private:
     class Reader;
+    struct Load;
+    std::unique_ptr<Scene> Finish(Load& load, const nlohmann::json& doc, std::vector<std::string>& errors);
     World& world_;
     std::filesystem::path folder_;
 };

@@ -86,10 +86,13 @@ LoadResult SceneManager::LoadSceneFromJson(const nlohmann::json& doc, const std:
 }
 
 LoadResult SceneManager::LoadSceneFromText(const std::string& text, const std::string& file, LoadMode mode) {
+    SceneLoader loader(world_, folder_);
     LoadResult r;
-    nlohmann::json doc;
-    if (!SceneLoader::Parse(text, file, doc, r.errors)) return r;
-    return LoadSceneFromJson(doc, file, mode);
+    auto scene = loader.ReadText(text, file, r.errors);
+    if (!scene) return r;
+    r.scene = scene.get();
+    loaded_.push_back(std::move(scene));
+    return Finish(std::move(r), mode);
 }
 
 // The new scene is already in loaded_ (last), not yet live.

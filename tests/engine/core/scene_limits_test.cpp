@@ -178,5 +178,134 @@ TEST(JsonText, ReadsOnlyBoundedRegularFiles) {
     EXPECT_FALSE(ParseJsonText(R"({"a": 1 /* x */})", "t.json", out, errors, strict));
 }
 
+// Same types all the way down: a field reading an int must see the integer kind the parser gives.
+void ExpectSameDocument(const nlohmann::json& a, const nlohmann::json& b, const std::string& where = "") {
+    ASSERT_EQ(a.type(), b.type()) << "at " << where << ": " << a.dump() << " vs " << b.dump();
+    if (a.is_object()) {
+        ASSERT_EQ(a.size(), b.size()) << where;
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            ASSERT_TRUE(b.contains(it.key())) << where << "/" << it.key();
+            ExpectSameDocument(*it, b[it.key()], where + "/" + it.key());
+        }
+    } else if (a.is_array()) {
+        ASSERT_EQ(a.size(), b.size()) << where;
+        for (size_t i = 0; i < a.size(); ++i) ExpectSameDocument(a[i], b[i], where + "/" + std::to_string(i));
+    } else {
+        EXPECT_EQ(a.dump(), b.dump()) << where;
+    }
+}
+
+// The one-pass parse (streamed or not) against the library's own parser.
+void ExpectParsedAsThePlainParserDoes(const std::string& text, bool mustStream, const std::string& what) {
+    SCOPED_TRACE(what);
+    nlohmann::json built, plain = nlohmann::json::parse(text, nullptr, true, true);
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ParseJsonText(text, "t.json", built, errors)) << Join(errors);
+    ExpectSameDocument(built, plain);
+    // Streamed, the elements of the root's "objects" arrive in order and leave the document.
+    std::vector<nlohmann::json> taken;
+    nlohmann::json rest;
+    const bool streamed = TryParseJsonStreaming(text, "objects", [&](std::size_t i, nlohmann::json& e) {
+        EXPECT_EQ(i, taken.size());
+        taken.push_back(e);
+    }, rest);
+    EXPECT_TRUE(streamed || !mustStream);
+    if (!streamed) return;
+    if (plain.is_object() && plain.contains("objects") && plain["objects"].is_array()) {
+        ExpectSameDocument(nlohmann::json(taken), plain["objects"]);
+        plain["objects"] = nlohmann::json::array();
+    }
+    ExpectSameDocument(rest, plain);
+}
+
+TEST(JsonText, BuildsTheDocumentThePlainParserBuilds) {
+    const char* texts[] = {
+        R"({"i": 6, "neg": -3, "zero": -0, "big": 18446744073709551615, "huger": 18446744073709551616,
+            "low": -9223372036854775808, "lower": -9223372036854775809, "f": 1.5, "e": 2E-3, "e2": -1.25e+3,
+            "tiny": 1e-400, "max": 1.7976931348623157e308, "z": 0.0, "t": true, "n": null, "no": false,
+            "s": "a\"b\\c\/d\b\f\n\r\t", "u": "\u00e9\ud83d\ude00 caf\u00E9 \u2014 \u0000!", "raw": "é — 😀 \u007f",
+            "nested": [[], {}, [{"k": [1, {"z": null}]}], [[[]]]], "objects": [1, "two", {"three": [3]}, [], {}]})",
+        "// a comment\r\n[1, /* two */ 2] // the end",
+        "\t\"just text\"\n",
+        " 42 ",
+        R"({"objects": []})",
+        R"({"a": {"objects": [1]}, "objects": {"not": "streamed"}})",
+    };
+    for (const char* text : texts) ExpectParsedAsThePlainParserDoes(text, true, text);
+    // A byte order mark: the plain parser skips it; the streamed read leaves such a text alone.
+    ExpectParsedAsThePlainParserDoes("\xEF\xBB\xBF{\"bom\": 1}", false, "byte order mark");
+    // Every JSON file of the game and of the tests.
+    int files = 0;
+    for (const char* dir : {"scenes", "tests"})
+        for (const auto& e : std::filesystem::recursive_directory_iterator(std::filesystem::path(DARKHOUSE_SOURCE_DIR) / dir)) {
+            if (!e.is_regular_file() || e.path().extension() != ".json") continue;
+            std::string text, why;
+            ASSERT_TRUE(ReadTextFile(e.path(), std::size_t(64) << 20, text, why)) << why;
+            nlohmann::json plain;
+            try {
+                plain = nlohmann::json::parse(text, nullptr, true, true);
+            } catch (const nlohmann::json::exception&) {
+                continue;  // a broken file kept on purpose
+            }
+            ExpectParsedAsThePlainParserDoes(text, true, e.path().string());
+            ++files;
+        }
+    EXPECT_GT(files, 0);
+}
+
+// Objects are read while the text is parsed; whatever the text holds, the scene and every error
+// (their order too) are those of parsing the whole text first and reading the document after.
+TEST_F(SceneLimits, ReadingWhileParsingGivesTheResultOfParsingFirst) {
+    const std::string deep = Nested(300);
+    const char* bad = R"({"name": "B", "layer": 40, "components": [{"type": "Fields", "count": "x", "obj": {"ref": "nobody"}}]})";
+    const std::string texts[] = {
+        // Errors before, in and after the objects, in the document's key order.
+        std::string(R"({"zzz": 1, "scene": 5, "aaa": {}, "objects": [{"name": "A"}, )") + bad + "]}",
+        // Faults in the text after objects with errors of their own: only the fault is reported.
+        std::string(R"({"objects": [)") + bad + R"(, {"name": "C"} {"name": "D"}]})",
+        std::string(R"({"objects": [)") + bad + R"(, {"name": "C", "name": "D"}]})",
+        std::string(R"({"objects": [)") + bad + R"(, {"name": "C", "components": [{"type": "Fields", "speed": 1e400}]}]})",
+        std::string(R"({"objects": [)") + bad + ", {\"name\": \"C\", \"x\": " + deep + "}]}",
+        std::string(R"({"objects": [)") + bad + "]} trailing",
+        std::string(R"({"objects": [)") + bad,
+        // A byte order mark: the checks that the plain path skips are skipped here too.
+        "\xEF\xBB\xBF{\"objects\": [{\"name\": \"A\", \"name\": \"B\"}]}",
+        // Not the usual shape.
+        R"([{"name": "A"}])",
+        R"({"objects": {"name": "A"}})",
+        R"({"objects": [{"name": "A", "children": [{"name": "B"}], "objects": []}, 3, [], null]})",
+        // Good ones: roots, references across them, a comment, a later scene name.
+        R"({"objects": [{"name": "A", "id": "a", "components": [{"type": "Fields", "obj": {"ref": "B/Leaf"}}]},
+                        /* between */ {"name": "B", "children": [{"name": "Leaf"}]}], "scene": "Named"})",
+        R"({"scene": "Empty", "objects": []})",
+    };
+    for (const std::string& text : texts) {
+        SceneLoader loader(world, ".");
+        std::vector<std::string> streamed, plain;
+        auto a = loader.ReadText(text, "t.json", streamed);
+        nlohmann::json doc;
+        std::unique_ptr<Scene> b;
+        if (SceneLoader::Parse(text, "t.json", doc, plain)) b = loader.Read(doc, "t.json", plain);
+        EXPECT_EQ(streamed, plain) << text;
+        ASSERT_EQ(bool(a), bool(b)) << text;
+        if (!a) continue;
+        EXPECT_EQ(a->name(), b->name());
+        ASSERT_EQ(a->roots().size(), b->roots().size()) << text;
+        for (size_t i = 0; i < a->roots().size(); ++i) {
+            EXPECT_EQ(a->roots()[i]->name(), b->roots()[i]->name());
+            EXPECT_EQ(a->roots()[i]->children().size(), b->roots()[i]->children().size());
+        }
+    }
+    // The first good one resolved its reference into the later root.
+    SceneLoader loader(world, ".");
+    std::vector<std::string> errors;
+    auto scene = loader.ReadText(texts[11], "t.json", errors);
+    ASSERT_TRUE(scene) << Join(errors);
+    EXPECT_EQ(scene->name(), "Named");
+    const Fields* f = scene->roots()[0]->GetComponent<Fields>();
+    ASSERT_TRUE(f && f->obj);
+    EXPECT_EQ(f->obj->name(), "Leaf");
+}
+
 }  // namespace
 }  // namespace coretest

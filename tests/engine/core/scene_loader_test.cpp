@@ -181,6 +181,39 @@ TEST_F(SceneLoading, BadValuesAreErrorsNotCrashes) {
     EXPECT_EQ(Comp<Fields>("A").count, 2);
 }
 
+// Many roots: every id and name is found, a name given twice finds its first object, an id given
+// twice is an error, and an id wins over a root of that name.
+TEST_F(SceneLoading, ReferencesAmongManyRootsFindTheFirstOfAName) {
+    constexpr int n = 300;
+    auto scene = [](const std::string& extra) {
+        std::string s = R"({"objects": [)";
+        for (int i = 0; i < n; ++i) {
+            s += "{\"name\": \"R" + std::to_string(i % (n / 2)) + "\", \"id\": \"id" + std::to_string(i) +
+                 "\", \"components\": [{\"type\": \"Fields\", \"obj\": {\"ref\": \"id" + std::to_string((i * 7 + 3) % n) +
+                 "\"}, \"tr\": {\"ref\": \"R" + std::to_string((i * 11) % (n / 2)) + "\"}}]},";
+        }
+        return s + R"({"name": "id5"}, {"name": "Last", "components": [{"type": "Fields", "obj": {"ref": "id5"}}]})" +
+               extra + "]}";
+    };
+    Scene* loaded = Load(scene(""));
+    ASSERT_TRUE(loaded);
+    const auto& roots = loaded->roots();
+    for (int i = 0; i < n; ++i) {
+        const Fields* f = roots[size_t(i)]->GetComponent<Fields>();
+        ASSERT_TRUE(f && f->obj && f->tr) << i;
+        EXPECT_EQ(f->obj.get(), roots[size_t((i * 7 + 3) % n)].get()) << i;
+        EXPECT_EQ(&f->tr->gameObject(), roots[size_t((i * 11) % (n / 2))].get()) << i;
+    }
+    EXPECT_EQ(roots.back()->GetComponent<Fields>()->obj.get(), roots[5].get());
+
+    LoadResult r = world.scenes().LoadSceneFromText(
+        scene(R"(, {"name": "Again", "id": "id17"}, {"name": "Lost", "components": [{"type": "Fields", "obj": {"ref": "R150"}}]})"),
+        "t.json");
+    EXPECT_THAT(r.errors, ElementsAre(HasSubstr("/objects/302/id: id \"id17\" is used twice"),
+                                      HasSubstr("/objects/303/components/0/obj: unresolved reference \"R150\"")))
+        << Join(r.errors);
+}
+
 class Prefabs : public CoreTest {
 protected:
     Prefabs() {
