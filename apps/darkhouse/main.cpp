@@ -114,6 +114,7 @@ int PlayCommand(const std::vector<std::string>& args) {
         }
     if (std::string e = darkhouse::ParsePlayArgs(std::vector<std::string>(args.begin() + 1, args.end()), opt); !e.empty())
         return Usage("play: " + e);
+    if (!opt.scenario.empty()) return darkhouse::PlayScenario(opt, std::cout, std::cerr);
     return darkhouse::Play(opt, std::cout, std::cerr);
 }
 

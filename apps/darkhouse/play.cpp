@@ -1,17 +1,23 @@
 #include "apps/darkhouse/play.h"
 
+#include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
+#include <fstream>
+#include <iomanip>
+#include <sstream>
 #include <ostream>
 
 #include "apps/darkhouse/boot.h"
 #include "apps/darkhouse/captions.h"
 #include "apps/darkhouse/debug_overlay.h"
 #include "apps/darkhouse/recorder.h"
+#include "apps/darkhouse/runner.h"
+#include "apps/darkhouse/scenario_format.h"
 #include "engine/audio/audio.h"
 #include "engine/core/strings.h"
 #include "engine/core/world.h"
@@ -54,31 +60,54 @@ bool ParseCount(const std::string& text, long long lo, long long hi, long long& 
 }  // namespace
 
 std::string ParsePlayArgs(const std::vector<std::string>& args, PlayOptions& opt) {
+    bool settingsGiven = false, seedGiven = false, shotOptions = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         const bool hasValue = i + 1 < args.size();
         if (a == "--settings" || a == "--record" || a == "--screenshot" || a == "--frames" || a == "--size" || a == "--seed" ||
-            a == "--trace") {
+            a == "--trace" || a == "--scenario" || a == "--screenshot-at" || a == "--screenshot-every" ||
+            a == "--screenshot-prefix" || a == "--frame-times") {
             if (!hasValue || args[i + 1].empty()) return a + " needs a value";
             const std::string v = args[++i];
             long long n = 0;
-            if (a == "--settings") opt.settingsFile = v;
-            else if (a == "--record") opt.record = v;
+            if (a == "--settings") {
+                opt.settingsFile = v;
+                settingsGiven = true;
+            } else if (a == "--record") opt.record = v;
             else if (a == "--screenshot") opt.screenshot = v;
+            else if (a == "--scenario") opt.scenario = v;
+            else if (a == "--screenshot-prefix") { opt.screenshotPrefix = v; shotOptions = true; }
+            else if (a == "--frame-times") opt.frameTimes = v;
             else if (a == "--trace") {
                 for (auto& t : engine::Split(v, ','))
                     if (!t.empty()) opt.traces.push_back(t);
+            } else if (a == "--screenshot-at") {
+                for (auto& t : engine::Split(v, ',')) {
+                    if (!ParseCount(t, 1, kMaxStepFrames * 1000, n))
+                        return "--screenshot-at takes frame numbers of 1 or more, comma-separated, not \"" + t + "\"";
+                    opt.screenshotAt.push_back(n);
+                }
+                shotOptions = true;
+            } else if (a == "--screenshot-every") {
+                if (!ParseCount(v, 1, 10000000, n)) return "--screenshot-every takes a count of frames of 1 or more, not \"" + v + "\"";
+                opt.screenshotEvery = n;
+                shotOptions = true;
             } else if (a == "--frames") {
                 if (!ParseCount(v, 1, 10000000, n)) return "--frames takes a count of 1 or more, not \"" + v + "\"";
                 opt.frames = int(n);
             } else if (a == "--seed") {
                 if (!ParseCount(v, 0, 4294967295LL, n)) return "--seed takes a number from 0 to 4294967295, not \"" + v + "\"";
                 opt.seed = std::uint32_t(n);
+                seedGiven = true;
             } else if (!ParseSize(v, opt.width, opt.height)) {
                 return "--size takes WIDTHxHEIGHT (64 to 16384 each), such as 1280x720, not \"" + v + "\"";
             }
         } else if (a == "--fullscreen") {
             opt.fullscreen = true;
+        } else if (a == "--unpaced") {
+            opt.unpaced = true;
+        } else if (a == "--keep-going") {
+            opt.keepGoing = true;
         } else if (!a.empty() && a[0] == '-') {
             return "unknown option " + a;
         } else if (opt.scene.empty()) {
@@ -87,6 +116,17 @@ std::string ParsePlayArgs(const std::vector<std::string>& args, PlayOptions& opt
             return "one scene at a time (\"" + opt.scene + "\", then \"" + a + "\")";
         }
     }
+    if (!opt.scenario.empty()) {
+        // The scenario names its scenes, seed and settings, and runs to its own end.
+        if (!opt.scene.empty()) return "--scenario plays the scenario's own start scene, not \"" + opt.scene + "\"";
+        if (!opt.record.empty() || !opt.screenshot.empty() || opt.frames)
+            return "--scenario runs to the scenario's end: use --screenshot-at or --screenshot-every, not --record, --screenshot or --frames";
+        if (settingsGiven) return "--scenario keeps its settings in a private store, as run does (no --settings)";
+        if (seedGiven) return "--scenario uses the scenario's own seed (no --seed)";
+        return "";
+    }
+    if (shotOptions || opt.unpaced || opt.keepGoing || !opt.frameTimes.empty())
+        return "--screenshot-at, --screenshot-every, --screenshot-prefix, --frame-times, --unpaced and --keep-going need --scenario FILE";
     if (!opt.screenshot.empty() && opt.frames == 0) return "--screenshot needs --frames N (the frame to capture)";
     if (!opt.screenshot.empty()) {
         opt.hidden = true;
@@ -142,6 +182,14 @@ void DrawCaptions(engine::World& w, engine::GlUiRenderer& ui, int width, int hei
         ui.DrawText(*it, r, px, engine::TextAnchor::MiddleCenter, {1, 1, 1, 1});
         y += lineH + 10;
     }
+}
+
+// What the player sees of one frame: the scene, the HUD, the touch sticks and the captions.
+void DrawFrame(engine::World& w, engine::GlSceneRenderer& scene, engine::GlUiRenderer& ui, int width, int height) {
+    scene.Draw(w, width, height, LookFromSettings(w));
+    ui.Draw(w, width, height);
+    DrawJoysticks(w, ui, width, height);
+    DrawCaptions(w, ui, width, height);
 }
 
 }  // namespace
@@ -268,10 +316,7 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
 
         const engine::Vec2 size = platform->drawableSize();
         const int width = int(size.x), height = int(size.y);
-        sceneRenderer->Draw(w, width, height, LookFromSettings(w));
-        uiRenderer->Draw(w, width, height);
-        DrawJoysticks(w, *uiRenderer, width, height);
-        DrawCaptions(w, *uiRenderer, width, height);
+        DrawFrame(w, *sceneRenderer, *uiRenderer, width, height);
         overlay.Draw(w, *sceneRenderer, *uiRenderer, width, height, times);
         const auto t2 = std::chrono::steady_clock::now();
         times.engineMs = Ms(t1 - t0);
@@ -306,6 +351,151 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     w.settings().Save(&w.log());
     printing = false;
     return result;
+}
+
+namespace {
+
+// Thrown from the frame hook when the window is closed mid-replay: unwinds the runner.
+struct ReplayClosed {};
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+}  // namespace
+
+int PlayScenario(const PlayOptions& options, std::ostream& out, std::ostream& err) {
+    engine::WindowOptions wo;
+    wo.title = "Darkhouse: " + options.scenario.filename().string();
+    wo.width = options.width;
+    wo.height = options.height;
+    wo.fullscreen = options.fullscreen;
+    wo.hidden = options.hidden;
+    wo.vsync = false;  // paced below, to the scenario's frame time
+    std::string error;
+    auto platform = engine::SdlPlatform::Open(wo, error);
+    if (!platform) {
+        err << "darkhouse: play: " << error << "\n";
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+            err << "darkhouse: play: no display here; SDL_VIDEODRIVER=offscreen draws without one\n";
+        return 1;
+    }
+    auto sceneRenderer = engine::GlSceneRenderer::Create(error);
+    auto uiRenderer = sceneRenderer ? engine::GlUiRenderer::Create(options.assets, error) : nullptr;
+    if (!sceneRenderer || !uiRenderer) {
+        err << "darkhouse: play: the renderer cannot start: " << error << "\n";
+        return 1;
+    }
+    sceneRenderer->SetAssetFolder(options.assets);
+
+    std::vector<long long> shots = options.screenshotAt;
+    std::sort(shots.begin(), shots.end());
+    fs::path prefix = options.screenshotPrefix;
+    if (prefix.empty()) {
+        prefix = options.scenario.filename();
+        while (prefix.has_extension()) prefix = prefix.stem();  // level1.scenario.json: level1
+    }
+    struct Timing { long long frame; double stepMs, drawMs; };
+    std::vector<Timing> timings;
+    std::vector<fs::path> written;
+    bool shotFailed = false;
+    const double frameTime = [&] {
+        // The scenario's own frame time, as the runner reads it (checked before the first frame).
+        std::ifstream in(options.scenario);
+        const auto doc = nlohmann::json::parse(in, nullptr, false, true);
+        return doc.is_object() && doc.contains("frameTime") && doc["frameTime"].is_number() ? doc["frameTime"].get<double>() : 1.0 / 60;
+    }();
+    double next = platform->Now();
+    auto lastFrameEnd = std::chrono::steady_clock::now();
+
+    RunnerOptions ro;
+    ro.traces = options.traces;
+    ro.defaultScenes = options.scenes;
+    ro.assets = options.assets;
+    ro.keepGoing = options.keepGoing;
+    ro.screenSize = platform->drawableSize();
+    ro.afterFrame = [&](engine::World& w) {
+        const auto t0 = std::chrono::steady_clock::now();
+        // The window's own events (closing it); the world's input comes from the scenario alone.
+        SDL_PumpEvents();
+        SDL_Event e;
+        if (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT) > 0) throw ReplayClosed{};
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+
+        const engine::Vec2 size = platform->drawableSize();
+        const int width = int(size.x), height = int(size.y);
+        DrawFrame(w, *sceneRenderer, *uiRenderer, width, height);
+        glFinish();  // the draw's whole cost, for the timings
+        const auto t1 = std::chrono::steady_clock::now();
+        const long long frame = w.frameCount();
+        timings.push_back({frame, Ms(t0 - lastFrameEnd), Ms(t1 - t0)});
+        const bool shot = std::binary_search(shots.begin(), shots.end(), frame) ||
+                          (options.screenshotEvery > 0 && frame % options.screenshotEvery == 0);
+        if (shot) {
+            std::ostringstream name;
+            name << prefix.filename().string() << "-" << std::setw(6) << std::setfill('0') << frame << ".png";
+            const fs::path file = prefix.parent_path() / name.str();
+            if (engine::gl::WritePng(file, engine::gl::ReadPixels(width, height), width, height)) {
+                written.push_back(file);
+            } else {
+                err << "darkhouse: play: " << file.string() << ": cannot be written\n";
+                shotFailed = true;
+            }
+        }
+        platform->SwapBuffers();
+        if (!options.unpaced && !options.hidden) {
+            next += frameTime;
+            const double now = platform->Now();
+            if (next < now - 0.25) next = now;  // far behind: pace afresh
+            platform->SleepUntil(next);
+        }
+        lastFrameEnd = std::chrono::steady_clock::now();
+    };
+
+    int code = 0;
+    try {
+        code = RunScenario(options.scenario, ro, out, err);
+    } catch (const ReplayClosed&) {
+        err << "darkhouse: play: the window was closed at frame " << (timings.empty() ? 0 : timings.back().frame) << "\n";
+        code = 1;
+    }
+    // A requested frame the run never reached is a missing screenshot, not a quiet gap.
+    for (long long f : shots)
+        if (timings.empty() || f > timings.back().frame) {
+            err << "darkhouse: play: no screenshot at frame " << f << ": the run ended at frame "
+                << (timings.empty() ? 0 : timings.back().frame) << "\n";
+            shotFailed = true;
+        }
+
+    if (!timings.empty()) {
+        std::vector<double> draw, step;
+        for (const auto& t : timings) {
+            draw.push_back(t.drawMs);
+            step.push_back(t.stepMs);
+        }
+        double sum = 0;
+        for (double d : draw) sum += d;
+        const double mean = sum / double(draw.size());
+        const engine::Vec2 size = platform->drawableSize();
+        err << std::fixed << std::setprecision(2) << "darkhouse: play: " << timings.size() << " frames drawn at " << int(size.x) << "x"
+            << int(size.y) << " on " << platform->glRenderer() << ": draw ms mean " << mean << ", median " << Percentile(draw, 0.5)
+            << ", 95% " << Percentile(draw, 0.95) << ", worst " << Percentile(draw, 1.0) << " (" << std::setprecision(1)
+            << (mean > 0 ? 1000.0 / mean : 0.0) << " fps by the mean); world step ms median " << std::setprecision(2)
+            << Percentile(step, 0.5) << "\n" << std::defaultfloat;
+    }
+    if (!written.empty()) err << "darkhouse: play: " << written.size() << " screenshots, the first " << written.front().string() << "\n";
+    if (!options.frameTimes.empty()) {
+        std::ofstream csv(options.frameTimes);
+        csv << "frame,step_ms,draw_ms\n";
+        for (const auto& t : timings) csv << t.frame << "," << t.stepMs << "," << t.drawMs << "\n";
+        if (!csv) {
+            err << "darkhouse: play: " << options.frameTimes.string() << ": cannot be written\n";
+            shotFailed = true;
+        }
+    }
+    return code != 0 ? code : (shotFailed ? 1 : 0);
 }
 
 }  // namespace darkhouse

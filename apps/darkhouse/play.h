@@ -33,11 +33,27 @@ struct PlayOptions {
     bool printLog = true;               // log lines as "frame N LEVEL text" to `out`
     // Called before each frame's events are read (tests push window events from here).
     std::function<void(engine::World&, int frame)> beforeFrame;
+
+    // Replaying a runner scenario in the window (PlayScenario): the world steps exactly as
+    // `darkhouse run` steps it, each frame drawn as it goes.
+    std::filesystem::path scenario;
+    std::vector<long long> screenshotAt;  // world frames to capture
+    long long screenshotEvery = 0;        // also every this many frames (0: none)
+    std::filesystem::path screenshotPrefix;  // captures go to PREFIX-FRAME.png (default: the scenario's name)
+    std::filesystem::path frameTimes;     // a CSV of each frame's step and draw times
+    bool unpaced = false;                 // as fast as it draws, not at the scenario's frame time
+    bool keepGoing = false;               // as the runner's --keep-going
 };
 
 // Returns 0 after a play that ended normally, 1 when it could not start (no window, the scene
 // does not load), 2 for bad options.
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err);
+
+// Replays `options.scenario` in the window: the runner's steps and checks, its log to `out` and
+// its failures to `err`, ending with "N passed, M failed" as `darkhouse run` does; then the
+// frame timings to `err`. Returns the runner's exit code (0, 1, 2), or 1 when the window or a
+// screenshot fails.
+int PlayScenario(const PlayOptions& options, std::ostream& out, std::ostream& err);
 
 // Reads the play command's arguments (after "play") into `options`; "" when fine, else what is
 // wrong with them.

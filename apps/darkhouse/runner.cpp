@@ -154,7 +154,7 @@ struct PrivateDir {
 class Runner {
 public:
     Runner(const json& doc, const fs::path& file, const RunnerOptions& opt, std::ostream& out, std::ostream& err)
-        : doc_(doc), file_(file), opt_(opt), out_(out), err_(err) {}
+        : doc_(doc), file_(file), opt_(opt), out_(out), err_(err), platform_(opt.screenSize) {}
 
     int Run() {
         if (!Validate()) return 2;
@@ -217,8 +217,14 @@ private:
 
     engine::World& W() { return *world_; }
 
+    // Every frame of the run steps here, so a window replaying the scenario sees each one.
+    void StepFrame() {
+        W().Step(frameTime_);
+        if (opt_.afterFrame) opt_.afterFrame(W());
+    }
+
     void Frames(long long n) {
-        for (long long i = 0; i < n; ++i) W().Step(frameTime_);
+        for (long long i = 0; i < n; ++i) StepFrame();
     }
 
     // Step numbers count from 1, as a reader counts; the JSON path counts from 0.
@@ -269,7 +275,7 @@ private:
             const long long n = s["frames"].get<long long>();
             for (long long i = 0; i < n; ++i) {
                 if (std::string e = engine::ApplyScriptedInput(W(), s["input"]); !e.empty()) return FailStep("input: " + e);
-                W().Step(frameTime_);
+                StepFrame();
             }
             // An input step right after this one takes over what both hold (no new edges).
             const json& steps = doc_["steps"];
@@ -286,7 +292,7 @@ private:
             const char* since = "since the step began";
             std::string failure = Check(s["until"], from, since);
             for (long long i = 0; i < limit && !failure.empty(); ++i) {
-                W().Step(frameTime_);
+                StepFrame();
                 failure = Check(s["until"], from, since);
             }
             if (failure.empty()) return Checked("");
@@ -436,7 +442,7 @@ private:
             }
             const float rad = error * engine::math::kDeg2Rad;
             FeedAxes(std::sin(rad) * push, std::cos(rad) * push, mouseX, 0);
-            W().Step(frameTime_);
+            StepFrame();
         }
         EndPlayerInput();
         return Checked(failure);
@@ -493,7 +499,7 @@ private:
             const float mouseX = yaw.Command(engine::math::DeltaAngle(h, YawOf(want)), maxStep, h);
             const float mouseY = pitch.Command(PitchOf(want) - p, maxStep, p);
             FeedAxes(0, 0, mouseX, mouseY);
-            W().Step(frameTime_);
+            StepFrame();
         }
         EndPlayerInput();
         return Checked(failure);

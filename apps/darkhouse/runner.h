@@ -2,9 +2,14 @@
 // The headless runner: plays scenes without a window from a scenario file, printing every log
 // line as "frame N LEVEL text". The scenario format: scenario_format.h.
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine { class World; }
 
 namespace darkhouse {
 
@@ -14,6 +19,9 @@ struct RunnerOptions {
     std::filesystem::path defaultScenes; // used when the scenario names no "scenes" folder
     std::filesystem::path assets;        // the folder holding sounds/ (empty: "assets")
     bool keepGoing = false;              // report every failed check instead of stopping at the first
+    engine::Vec2 screenSize{1280, 720};  // the screen the world lays its UI out on
+    // Called after every frame the world steps (the window replay draws and captures here).
+    std::function<void(engine::World&)> afterFrame;
 };
 
 // Returns the exit code: 0 when the scenario ran to its end with every expectation met,

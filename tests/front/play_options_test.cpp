@@ -33,6 +33,19 @@ TEST(PlayArgs, ReadsEveryOption) {
     EXPECT_TRUE(shot.hidden);
     EXPECT_FALSE(shot.captureMouse);
     EXPECT_EQ(shot.frames, 3);
+
+    darkhouse::PlayOptions replay;
+    EXPECT_EQ(darkhouse::ParsePlayArgs({"--scenario", "x.scenario.json", "--screenshot-at", "30,10", "--screenshot-every", "60",
+                                        "--screenshot-prefix", "/tmp/s", "--frame-times", "t.csv", "--unpaced", "--keep-going"},
+                                       replay),
+              "");
+    EXPECT_EQ(replay.scenario, "x.scenario.json");
+    EXPECT_EQ(replay.screenshotAt, (std::vector<long long>{30, 10}));
+    EXPECT_EQ(replay.screenshotEvery, 60);
+    EXPECT_EQ(replay.screenshotPrefix, "/tmp/s");
+    EXPECT_EQ(replay.frameTimes, "t.csv");
+    EXPECT_TRUE(replay.unpaced);
+    EXPECT_TRUE(replay.keepGoing);
 }
 
 TEST(PlayArgs, BadArgumentsSayWhatIsWrong) {
@@ -54,6 +67,15 @@ TEST(PlayArgs, BadArgumentsSayWhatIsWrong) {
         {{"--record", "x", "--screenshot", "x", "--frames", "2"}, "--record and --screenshot name the same file"},
         {{"--window"}, "unknown option --window"},
         {{"Room", "Hall"}, "one scene at a time (\"Room\", then \"Hall\")"},
+        {{"--scenario", "x.json", "--screenshot-at", "5,x"}, "--screenshot-at takes frame numbers of 1 or more, comma-separated, not \"x\""},
+        {{"--scenario", "x.json", "--screenshot-at", "0"}, "--screenshot-at takes frame numbers"},
+        {{"--scenario", "x.json", "--screenshot-every", "0"}, "--screenshot-every takes a count of frames"},
+        {{"--scenario", "x.json", "Room"}, "--scenario plays the scenario's own start scene"},
+        {{"--scenario", "x.json", "--frames", "3"}, "--scenario runs to the scenario's end"},
+        {{"--scenario", "x.json", "--seed", "3"}, "--scenario uses the scenario's own seed"},
+        {{"--scenario", "x.json", "--settings", "s.json"}, "--scenario keeps its settings in a private store"},
+        {{"Room", "--screenshot-at", "3"}, "--screenshot-at, --screenshot-every, --screenshot-prefix, --frame-times, --unpaced and --keep-going need --scenario FILE"},
+        {{"--unpaced"}, "--screenshot-at, --screenshot-every"},
     };
     for (const auto& c : cases) {
         darkhouse::PlayOptions o;

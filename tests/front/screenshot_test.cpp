@@ -2,6 +2,9 @@
 // loose thresholds (never byte-equal images: the software renderer may round differently).
 #include <SDL.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/character/first_person_controller.h"
 #include "engine/core/world.h"
 #include "front_test_support.h"
@@ -68,6 +71,27 @@ TEST(Screenshot, ALitRoomIsBrighterThanADarkOne) {
     EXPECT_GT(lit.MeanLuma(), 3 * dark.MeanLuma());
     // The dark room still shows its shapes a little: not a black frame.
     EXPECT_GT(dark.MeanLuma(), 0.5);
+}
+
+TEST(Screenshot, AWallStopsALampFromLightingWhatIsBehindIt) {
+    const Shot walled = TakeShot(ShotOptions("render/LampBehindWall.json", 3, "walled"));
+    // The same room with the partition off the wall layer: both boxes see the lamp.
+    const auto open = TempDir() / "LampPastWall.json";
+    std::ifstream in(Fixture("render/LampBehindWall.json"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    text.replace(text.find("\"layer\": 8"), 10, "\"layer\": 0");
+    text.replace(text.find("\"LampBehindWall\""), 16, "\"LampPastWall\"");
+    std::ofstream(open) << text;
+    darkhouse::PlayOptions o = ShotOptions("render/LampBehindWall.json", 3, "unwalled");
+    o.scene = open.string();
+    const Shot unwalled = TakeShot(o);
+    // The boxes' tops, left and right of the centre.
+    const double leftW = walled.Luma(420, 507, 4), rightW = walled.Luma(860, 507, 4);
+    const double leftU = unwalled.Luma(420, 507, 4), rightU = unwalled.Luma(860, 507, 4);
+    EXPECT_GT(leftW, 40) << walled.file;
+    EXPECT_LT(rightW, leftW / 3) << walled.file;
+    EXPECT_GT(rightU, leftU * 0.7) << unwalled.file;
+    EXPECT_NEAR(leftW, leftU, 3);
 }
 
 TEST(Screenshot, BrightnessSettingBrightensTheView) {

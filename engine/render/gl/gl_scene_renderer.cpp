@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <map>
@@ -13,6 +14,8 @@
 #include "engine/camera/camera_brain.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -169,6 +172,25 @@ bool BoxOutside(const Plane planes[6], const Vec3& mn, const Vec3& mx) {
     return false;
 }
 
+// Whether a wall (a static collider on `walls`, not the object's own) stands between `from` and
+// `to`. The last few centimetres are not tested: the point lies on the object's own surface.
+bool Blocked(const Physics& physics, const Vec3& from, const Vec3& to, LayerMask walls, const GameObject& self) {
+    const Vec3 d = to - from;
+    const float len = glm::length(d);
+    if (len < 0.1f) return false;
+    auto counts = [&self](const RaycastHit& h) {
+        return h.distance >= 0.02f &&  // not one starting inside a fitting
+               h.collider && !h.collider->attachedRigidbody() && &h.collider->gameObject() != &self;
+    };
+    // The nearest hit settles most lines; only one that does not count needs the rest.
+    const auto first = physics.Raycast(from, d / len, len - 0.05f, walls);
+    if (!first) return false;
+    if (counts(*first)) return true;
+    for (const RaycastHit& h : physics.RaycastAll(from, d / len, len - 0.05f, walls))
+        if (counts(h)) return true;
+    return false;
+}
+
 struct LightData {
     Vec4 pos, color, dir;
 };
@@ -302,7 +324,9 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
     std::vector<LightData> lights;
     std::vector<Vec3> lightPos;
     std::vector<float> lightReach;
+    std::vector<const Light*> lightOf;
     for (Light* l : render.lights()) {
+        lightOf.push_back(l);
         const Transform& t = l->transform();
         LightData d;
         const float range = std::max(l->range, 0.01f);
@@ -314,6 +338,13 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
         lightReach.push_back(l->lightType == LightType::Directional ? -1 : range);
     }
     stats.lights = int(lights.size());
+
+    const Physics* physics = world.find<Physics>();
+    if (sightWorld_ != &world || sights_.size() > 200000) {
+        sights_.clear();
+        sightWorld_ = &world;
+    }
+    const LayerMask walls(1u << kWallLayer);
 
     // Renderers into batches by mesh, material and light set.
     std::map<std::tuple<const void*, const Material*, std::array<int, kMaxLightsPerDraw>>, Batch> batches;
@@ -353,8 +384,28 @@ SceneDrawStats GlSceneRenderer::Draw(World& world, int width, int height, const 
         near.clear();
         for (size_t i = 0; i < lights.size(); ++i) {
             const float d = glm::length(lightPos[i] - centre);
-            if (lightReach[i] < 0) near.emplace_back(-1.0f, int(i));
-            else if (d - radius < lightReach[i]) near.emplace_back(d, int(i));
+            if (lightReach[i] < 0) {
+                near.emplace_back(-1.0f, int(i));
+                continue;
+            }
+            if (d - radius >= lightReach[i]) continue;
+            if (physics) {
+                Sight& sight = sights_[{r, lightOf[i]}];
+                // Worked out again once the light or the object has moved a little: a moving lamp
+                // (the lighter) is not tested against every object every frame, and the objects'
+                // slack differs so that they do not all come due on the same frame.
+                const float slack = 0.1f + 0.2f * float((reinterpret_cast<std::uintptr_t>(r) >> 4) % 8) / 8;
+                if (!sight.computed || glm::length(sight.light - lightPos[i]) > slack || glm::length(sight.boundsMin - mn) > slack ||
+                    glm::length(sight.boundsMax - mx) > slack) {
+                    const Vec3 closest = glm::clamp(lightPos[i], mn, mx);
+                    const GameObject& self = r->gameObject();
+                    sight = {lightPos[i], mn, mx,
+                             !Blocked(*physics, lightPos[i], closest, walls, self) || !Blocked(*physics, lightPos[i], centre, walls, self),
+                             true};
+                }
+                if (!sight.seen) continue;
+            }
+            near.emplace_back(d, int(i));
         }
         std::sort(near.begin(), near.end());
         std::array<int, kMaxLightsPerDraw> set;

@@ -5,6 +5,11 @@
 // main camera (the camera brain's field of view when it has one) and particles. The look is
 // banded ("toon") diffuse that fades into darkness with distance, scaled by a brightness.
 //
+// There are no shadows, but a wall stops a lamp: a light lights an object only when the line from
+// the light to the nearest point of the object's bounds, or to their centre, crosses no wall
+// (a static collider on kWallLayer). The answer is kept until the light or the object has moved
+// a few centimetres.
+//
 // Objects outside the view are culled; the rest are grouped by mesh, material and light set and
 // drawn instanced, so a house of a few thousand objects is a few dozen draw calls.
 #include <cstdint>
@@ -46,6 +51,8 @@ struct SceneDrawStats {
 class GlSceneRenderer {
 public:
     static constexpr int kMaxLightsPerDraw = 8;
+    // The layer of the house's walls and furniture.
+    static constexpr int kWallLayer = 8;
 
     // Null, with `error` set, when the shaders do not build. Needs a current GL context.
     static std::unique_ptr<GlSceneRenderer> Create(std::string& error);
@@ -79,6 +86,20 @@ private:
     std::filesystem::path assets_ = "assets";
     Mat4 viewProj_{1};
     std::vector<float> instanceData_;
+
+    // Whether a light reaches an object past the walls, with the poses it was worked out for.
+    struct Sight {
+        Vec3 light{0, 0, 0}, boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+        bool seen = true;
+        bool computed = false;
+    };
+    struct PairHash {
+        size_t operator()(const std::pair<const void*, const void*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 ^ std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const void*, const void*>, Sight, PairHash> sights_;
+    const World* sightWorld_ = nullptr;
 };
 
 }  // namespace engine
