@@ -35,7 +35,7 @@ struct SceneLook {
     int bands = 4;                // steps of the diffuse light
     // The least ambient light drawn: with every lamp out, eyes that have adjusted still make
     // out the walls nearest to them, faintly, in a cold tone.
-    Color nightFloor{0.035f, 0.04f, 0.06f, 1};
+    Color nightFloor{0.14f, 0.15f, 0.21f, 1};
 };
 
 struct SceneDrawStats {
