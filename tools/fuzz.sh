@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 seconds="${1:-20}"
 bash tools/setup.sh
 cmake --preset debug -DDARKHOUSE_COMPILE_JOBS="$(nproc)" >/dev/null
-cmake --build --preset debug -j "$(nproc)" --target fuzz_scene_loader fuzz_settings fuzz_scenario
+cmake --build --preset debug -j "$(nproc)" --target fuzz_scene_loader fuzz_settings fuzz_scenario fuzz_json_text
 
 seed() {  # seed DIR FILES...: a fresh corpus folder holding copies of the seed files
   local dir="$1"; shift
@@ -22,9 +22,10 @@ mapfile -t settings < <(find fuzz/seeds/settings -type f | sort)
 seed build/fuzz/fuzz_scene_loader/corpus "${scenes[@]}"
 seed build/fuzz/fuzz_scenario/corpus "${scenarios[@]}"
 seed build/fuzz/fuzz_settings/corpus "${settings[@]}"
+seed build/fuzz/fuzz_json_text/corpus "${scenes[@]}" "${scenarios[@]}"
 
 status=0
-for target in fuzz_scene_loader fuzz_scenario fuzz_settings; do
+for target in fuzz_scene_loader fuzz_scenario fuzz_settings fuzz_json_text; do
   echo "fuzz: $target for ${seconds} s"
   dir="build/fuzz/$target"
   # Each input gets 10 s and 2 GB; the corpus grows in its folder.
