@@ -192,6 +192,33 @@ void DrawFrame(engine::World& w, engine::GlSceneRenderer& scene, engine::GlUiRen
     DrawCaptions(w, ui, width, height);
 }
 
+// The window with its scene and UI renderers; false, with the reason on `err`, when any
+// of them cannot start.
+struct Window {
+    std::unique_ptr<engine::SdlPlatform> platform;
+    std::unique_ptr<engine::GlSceneRenderer> scene;
+    std::unique_ptr<engine::GlUiRenderer> ui;
+
+    bool Open(const engine::WindowOptions& wo, const fs::path& assets, const char* offscreenHint, std::ostream& err) {
+        std::string error;
+        platform = engine::SdlPlatform::Open(wo, error);
+        if (!platform) {
+            err << "darkhouse: play: " << error << "\n";
+            if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
+                err << "darkhouse: play: no display here; SDL_VIDEODRIVER=offscreen draws without one" << offscreenHint << "\n";
+            return false;
+        }
+        scene = engine::GlSceneRenderer::Create(error);
+        ui = scene ? engine::GlUiRenderer::Create(assets, error) : nullptr;
+        if (!scene || !ui) {
+            err << "darkhouse: play: the renderer cannot start: " << error << "\n";
+            return false;
+        }
+        scene->SetAssetFolder(assets);
+        return true;
+    }
+};
+
 }  // namespace
 
 int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
@@ -230,20 +257,11 @@ int Play(const PlayOptions& options, std::ostream& out, std::ostream& err) {
     wo.hidden = options.hidden;
     wo.vsync = !options.hidden;
     std::string error;
-    auto platform = engine::SdlPlatform::Open(wo, error);
-    if (!platform) {
-        err << "darkhouse: play: " << error << "\n";
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            err << "darkhouse: play: no display here; SDL_VIDEODRIVER=offscreen draws without one (with --screenshot FILE --frames N)\n";
-        return 1;
-    }
-    auto sceneRenderer = engine::GlSceneRenderer::Create(error);
-    auto uiRenderer = sceneRenderer ? engine::GlUiRenderer::Create(options.assets, error) : nullptr;
-    if (!sceneRenderer || !uiRenderer) {
-        err << "darkhouse: play: the renderer cannot start: " << error << "\n";
-        return 1;
-    }
-    sceneRenderer->SetAssetFolder(options.assets);
+    Window window;
+    if (!window.Open(wo, options.assets, " (with --screenshot FILE --frames N)", err)) return 1;
+    auto& platform = window.platform;
+    auto& sceneRenderer = window.scene;
+    auto& uiRenderer = window.ui;
 
     const std::uint32_t seed = options.seed ? *options.seed
                                             : std::uint32_t(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff);
@@ -374,21 +392,11 @@ int PlayScenario(const PlayOptions& options, std::ostream& out, std::ostream& er
     wo.fullscreen = options.fullscreen;
     wo.hidden = options.hidden;
     wo.vsync = false;  // paced below, to the scenario's frame time
-    std::string error;
-    auto platform = engine::SdlPlatform::Open(wo, error);
-    if (!platform) {
-        err << "darkhouse: play: " << error << "\n";
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER"))
-            err << "darkhouse: play: no display here; SDL_VIDEODRIVER=offscreen draws without one\n";
-        return 1;
-    }
-    auto sceneRenderer = engine::GlSceneRenderer::Create(error);
-    auto uiRenderer = sceneRenderer ? engine::GlUiRenderer::Create(options.assets, error) : nullptr;
-    if (!sceneRenderer || !uiRenderer) {
-        err << "darkhouse: play: the renderer cannot start: " << error << "\n";
-        return 1;
-    }
-    sceneRenderer->SetAssetFolder(options.assets);
+    Window window;
+    if (!window.Open(wo, options.assets, "", err)) return 1;
+    auto& platform = window.platform;
+    auto& sceneRenderer = window.scene;
+    auto& uiRenderer = window.ui;
 
     std::vector<long long> shots = options.screenshotAt;
     std::sort(shots.begin(), shots.end());
