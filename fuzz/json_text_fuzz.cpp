@@ -1,6 +1,7 @@
 // The JSON reader: whatever document it accepts is the one nlohmann's own parser builds from
 // the same text (which the reader only speeds up and checks more strictly), number kinds
-// included, and reading the root's "objects" array streamed hands over the same elements.
+// included, and reading the root's "objects" array streamed, where it streams, hands over the
+// same elements.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -28,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             elements.push_back(std::move(e));
         },
         rest);
-    if (!streamed) std::abort();
+    // Streaming may decline what the whole reader takes (a NUL byte after the document, say):
+    // the loader then reads the document whole, so only what it does stream must agree.
+    if (!streamed) return 0;
     if (rest.is_object() && rest.contains("objects") && ours["objects"].is_array()) rest["objects"] = elements;
     if (rest.dump() != ours.dump()) std::abort();
     return 0;

@@ -22,7 +22,8 @@ mapfile -t settings < <(find fuzz/seeds/settings -type f | sort)
 seed build/fuzz/fuzz_scene_loader/corpus "${scenes[@]}"
 seed build/fuzz/fuzz_scenario/corpus "${scenarios[@]}"
 seed build/fuzz/fuzz_settings/corpus "${settings[@]}"
-seed build/fuzz/fuzz_json_text/corpus "${scenes[@]}" "${scenarios[@]}"
+mapfile -t json_text < <(find fuzz/seeds/json_text -type f | sort)
+seed build/fuzz/fuzz_json_text/corpus "${scenes[@]}" "${scenarios[@]}" "${json_text[@]}"
 
 status=0
 for target in fuzz_scene_loader fuzz_scenario fuzz_settings fuzz_json_text; do

@@ -38,8 +38,9 @@ using JsonElementSink = std::function<void(std::size_t index, nlohmann::json& el
 // One pass over `text` that builds the document and checks it, handing each element of the
 // array at the root object's `key` to `take` as soon as it is read instead of keeping it (`out`
 // then holds that key with an empty array), so a large document is never in memory whole.
-// False, with nothing reported, when the text has any fault: `take` may have seen part of it by
-// then, so the caller undoes what `take` did and calls ParseJsonText for the errors.
+// False, with nothing reported, when the text has any fault or anything this pass does not
+// take (a NUL byte, say): `take` may have seen part of it by then, so the caller undoes what
+// `take` did and calls ParseJsonText, for the errors or the whole document.
 bool TryParseJsonStreaming(const std::string& text, std::string_view key, const JsonElementSink& take,
                            nlohmann::json& out, const JsonLimits& limits = {});
 
