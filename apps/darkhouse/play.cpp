@@ -19,6 +19,8 @@
 #include "apps/darkhouse/runner.h"
 #include "apps/darkhouse/scenario_format.h"
 #include "engine/audio/audio.h"
+#include "engine/core/json_text.h"
+#include "engine/core/scene_loader.h"
 #include "engine/core/strings.h"
 #include "engine/core/world.h"
 #include "engine/input/input.h"
@@ -410,9 +412,11 @@ int PlayScenario(const PlayOptions& options, std::ostream& out, std::ostream& er
     std::vector<fs::path> written;
     bool shotFailed = false;
     const double frameTime = [&] {
-        // The scenario's own frame time, as the runner reads it (checked before the first frame).
-        std::ifstream in(options.scenario);
-        const auto doc = nlohmann::json::parse(in, nullptr, false, true);
+        // The scenario's own frame time, as the runner reads it (checked before the first frame;
+        // a file that cannot be read is the runner's to report).
+        nlohmann::json doc;
+        std::vector<std::string> ignored;
+        if (!engine::ReadJsonFile(options.scenario, doc, ignored, engine::SceneLoader::Limits())) return 1.0 / 60;
         return doc.is_object() && doc.contains("frameTime") && doc["frameTime"].is_number() ? doc["frameTime"].get<double>() : 1.0 / 60;
     }();
     double next = platform->Now();

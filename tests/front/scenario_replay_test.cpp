@@ -76,6 +76,11 @@ TEST(ScenarioReplay, AFailedExpectationAndAFrameNeverReachedAreReported) {
     std::ostringstream out2, err2;
     EXPECT_EQ(darkhouse::PlayScenario(ReplayOptions(scenario, dir / "bad"), out2, err2), 2);
     EXPECT_NE(err2.str().find("/steps/0"), std::string::npos) << err2.str();
+
+    // A folder named as the scenario is refused the same way, not read.
+    std::ostringstream out3, err3;
+    EXPECT_EQ(darkhouse::PlayScenario(ReplayOptions(dir, dir / "folder"), out3, err3), 2);
+    EXPECT_NE(err3.str().find("is a folder, not a file"), std::string::npos) << err3.str();
 }
 
 }  // namespace
