@@ -181,22 +181,19 @@ void ReadLayer(Reader& r, const json& l, Layer& out, double seconds) {
         r.Fail("the layer starts at or after the clip's end (" + Text(seconds) + " s)");
     }
     r.Number(l, "length", out.length, 0.0005, 3600, " s");
-    if (l.contains("vibrato")) {
-        auto s = r.At("vibrato");
-        const json& v = l["vibrato"];
-        if (r.Keys(v, {"rate", "depth", "comment"}, "a vibrato")) {
-            r.Number(v, "rate", out.vibratoRate, 0, 200, " Hz");
-            r.Number(v, "depth", out.vibratoDepth, 0, 12, " semitones");
+    // A wobble is {"rate", "depth"}: the vibrato's depth in semitones, the tremolo's a fraction.
+    auto wobble = [&](const char* key, const std::string& what, float& rate, double maxRate, float& depth,
+                      double maxDepth, const char* depthUnit) {
+        if (!l.contains(key)) return;
+        auto s = r.At(key);
+        const json& v = l[key];
+        if (r.Keys(v, {"rate", "depth", "comment"}, what)) {
+            r.Number(v, "rate", rate, 0, maxRate, " Hz");
+            r.Number(v, "depth", depth, 0, maxDepth, depthUnit);
         }
-    }
-    if (l.contains("tremolo")) {
-        auto s = r.At("tremolo");
-        const json& v = l["tremolo"];
-        if (r.Keys(v, {"rate", "depth", "comment"}, "a tremolo")) {
-            r.Number(v, "rate", out.tremoloRate, 0, 500, " Hz");
-            r.Number(v, "depth", out.tremoloDepth, 0, 1);
-        }
-    }
+    };
+    wobble("vibrato", "a vibrato", out.vibratoRate, 200, out.vibratoDepth, 12, " semitones");
+    wobble("tremolo", "a tremolo", out.tremoloRate, 500, out.tremoloDepth, 1, "");
     if (l.contains("env")) {
         auto s = r.At("env");
         const json& e = l["env"];
@@ -325,12 +322,12 @@ struct Biquad {
 // A filter with its cutoff gliding exponentially over the note; coefficients follow every
 // few samples.
 struct GlidingFilter {
-    Filter spec;
+    Filter shape;
     Biquad bq;
     double ratio = 1;  // cutoff multiplier per update
     double freq = 0;
     void Start(const Filter& f, double pitch, size_t length, int sampleRate) {
-        spec = f;
+        shape = f;
         freq = f.freq * pitch;
         const double to = f.to > 0 ? f.to * pitch : freq;
         ratio = length > kStep ? std::pow(to / freq, double(kStep) / double(length)) : 1;
@@ -339,7 +336,7 @@ struct GlidingFilter {
     void Step(int sampleRate) {
         if (ratio == 1) return;
         freq *= ratio;
-        bq.Set(spec.type, freq, spec.q, sampleRate);
+        bq.Set(shape.type, freq, shape.q, sampleRate);
     }
     static constexpr size_t kStep = 32;
 };
@@ -414,10 +411,10 @@ struct Phasor {
 
 // Runs `f` over `buf` (a whole loop's filter first runs over the loop's last second, so its
 // state at the start is the one its end leaves).
-void RunFilter(GlidingFilter& f, const Filter& spec, double pitch, bool whole, int sampleRate, std::vector<double>& buf,
+void RunFilter(GlidingFilter& f, const Filter& def, double pitch, bool whole, int sampleRate, std::vector<double>& buf,
                std::vector<double>* sumInto = nullptr) {
     const size_t n = buf.size();
-    f.Start(spec, pitch, n, sampleRate);
+    f.Start(def, pitch, n, sampleRate);
     if (whole) {
         const size_t warm = std::min(n, size_t(sampleRate));
         for (size_t i = n - warm; i < n; ++i) f.bq.Run(buf[i]);
@@ -425,7 +422,7 @@ void RunFilter(GlidingFilter& f, const Filter& spec, double pitch, bool whole, i
     for (size_t i = 0; i < n; ++i) {
         if (i % GlidingFilter::kStep == 0 && i > 0) f.Step(sampleRate);
         const double y = f.bq.Run(buf[i]);
-        if (sumInto) (*sumInto)[i] += spec.gain * y;
+        if (sumInto) (*sumInto)[i] += def.gain * y;
         else buf[i] = y;
     }
 }
@@ -479,10 +476,10 @@ void RenderNote(const Layer& L, const Hit& hit, int sampleRate, size_t n, bool w
 
     // Filters in series, then the formants in parallel.
     GlidingFilter f;
-    for (const Filter& spec : L.filters) RunFilter(f, spec, pitch, whole, sampleRate, buf);
+    for (const Filter& def : L.filters) RunFilter(f, def, pitch, whole, sampleRate, buf);
     if (!L.formants.empty()) {
         bands.assign(n, 0.0);
-        for (const Filter& spec : L.formants) RunFilter(f, spec, pitch, whole, sampleRate, buf, &bands);
+        for (const Filter& def : L.formants) RunFilter(f, def, pitch, whole, sampleRate, buf, &bands);
         buf.swap(bands);
     }
 

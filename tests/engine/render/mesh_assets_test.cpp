@@ -17,13 +17,13 @@ using engine::Vec3;
 // Where the origin sits in the mesh's box.
 enum class At { Bottom, Centre, Top, Back, Hinge, Pivot, Grip };
 
-struct Spec {
+struct MeshEntry {
     const char* name;
     Vec3 size;  // x, y, z in metres
     At origin;
 };
 
-const Spec kMeshes[] = {
+const MeshEntry kMeshes[] = {
     {"entry_table", {1.0f, .8f, .5f}, At::Bottom},     {"sofa", {2.0f, .85f, .9f}, At::Bottom},
     {"counter", {5.0f, .9f, .7f}, At::Bottom},         {"console", {1.2f, .8f, .4f}, At::Bottom},
     {"vessa_bed", {1.0f, .6f, 2.0f}, At::Bottom},      {"altar", {1.4f, 1.0f, .6f}, At::Bottom},
@@ -58,7 +58,7 @@ std::shared_ptr<Mesh> Load(const std::string& name) {
 }
 
 // The box the table promises, from the size and where the origin is.
-Bounds Expected(const Spec& s) {
+Bounds Expected(const MeshEntry& s) {
     const Vec3 h = s.size * 0.5f;
     switch (s.origin) {
         case At::Bottom: return {{-h.x, 0, -h.z}, {h.x, s.size.y, h.z}};
@@ -71,7 +71,7 @@ Bounds Expected(const Spec& s) {
 }
 
 TEST(MeshAssets, EveryCatalogueMeshLoadsWithItsSizeAndOrigin) {
-    for (const Spec& s : kMeshes) {
+    for (const MeshEntry& s : kMeshes) {
         SCOPED_TRACE(s.name);
         auto mesh = Load(s.name);
         if (!mesh) continue;
@@ -135,7 +135,7 @@ TEST(MeshAssets, MeshesFaceTheWayScenesPlaceThem) {
 
 TEST(MeshAssets, TheFolderHoldsOnlyCatalogueMeshesAndStaysSmall) {
     std::set<std::string> names;
-    for (const Spec& s : kMeshes) names.insert(std::string(s.name) + ".gltf");
+    for (const MeshEntry& s : kMeshes) names.insert(std::string(s.name) + ".gltf");
     std::uintmax_t total = 0;
     for (const auto& e : std::filesystem::directory_iterator(Folder())) {
         if (e.path().extension() != ".gltf") continue;
