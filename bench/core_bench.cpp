@@ -76,39 +76,55 @@ std::string RoomStyleScene(int objects) {
 }
 
 // Reading a scene of room-style objects and making it live, up to the end of its first frame
-// with a fixed step (the physics world takes in the colliders there), in a fresh world. Each run loads a 1,000-object scene
-// in turns with the measured one, so `per_object_vs_1k` shows whether loading stays linear.
+// with a fixed step (the physics world takes in the colliders there), in a fresh world. Each run
+// loads a 1,000-object scene in turns with the measured one, so `per_object_vs_1k` shows whether
+// loading stays linear; the read and the first step are also reported apart. At 100,000 objects
+// a run is long enough to be timed once, and the first load in a process also pays the kernel
+// for its fresh memory (about 185 MB).
 void BM_LoadRoomStyle(benchmark::State& state) {
     TypeRegistry types;
     registerPhysicsTypes(types);
     types.add<Prop>("Prop");
     const int objects = int(state.range(0));
     const std::string text = RoomStyleScene(objects), small = RoomStyleScene(1000);
+    struct Phases {
+        double read = 0, step = 0;
+    };
     auto load = [&types](const std::string& scene, int count) {
         World world(types, 7);
-        double s = bench::Seconds([&] {
-            auto r = world.scenes().LoadSceneFromText(scene, "big.json");
-            bench::Require(bool(r.scene), "the scene loads");
-            world.Step(world.time().fixedDeltaTime());
+        Phases t;
+        t.read = bench::Seconds([&] {
+            auto loaded = world.scenes().LoadSceneFromText(scene, "big.json");
+            bench::Require(bool(loaded.scene), "the scene loads");
         });
+        t.step = bench::Seconds([&] { world.Step(world.time().fixedDeltaTime()); });
         bench::Require(world.get<Physics>().colliderCount() == size_t(count), "every collider registered");
         Prop* last = nullptr;
         for (Prop* p : world.FindObjectsOfType<Prop>()) last = p;
         bench::Require(last && last->handle && last->partner, "the references resolved");
-        return s;
+        const Vec3 door = last->transform().position();
+        const auto hit = world.get<Physics>().Raycast(door + Vec3(0, 5, 0), {0, -1, 0}, 10);
+        bench::Require(hit && hit->gameObject() == &last->gameObject(), "queries find the last door");
+        return t;
     };
-    double seconds = 0, baseline = 0;
+    Phases measured;
+    double baseline = 0;
     for (auto _ : state) {
-        const double s = load(text, objects);
-        state.SetIterationTime(s);
-        seconds += s;
-        baseline += load(small, 1000);
+        const Phases t = load(text, objects);
+        state.SetIterationTime(t.read + t.step);
+        measured.read += t.read;
+        measured.step += t.step;
+        const Phases b = load(small, 1000);
+        baseline += b.read + b.step;
     }
     const double n = double(state.iterations());
+    const double seconds = measured.read + measured.step;
     state.counters["objects"] = objects;
     state.counters["us_per_object"] = seconds / n / objects * 1e6;
     state.counters["x1k_us_per_object"] = baseline / n / 1000 * 1e6;
     state.counters["per_object_vs_1k"] = (seconds / objects) / (baseline / 1000);
+    state.counters["read_us_per_object"] = measured.read / n / objects * 1e6;
+    state.counters["first_step_us_per_object"] = measured.step / n / objects * 1e6;
 }
 BENCHMARK(BM_LoadRoomStyle)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
 

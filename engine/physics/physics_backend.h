@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/physics/batched_broadphase.h"
 #include "engine/physics/character_controller.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -208,7 +209,7 @@ private:
 
     btDefaultCollisionConfiguration config_;  // first: the dispatcher and world use it
     btCollisionDispatcher dispatcher_;
-    btDbvtBroadphase broadphase_;
+    BatchedBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
     btDiscreteDynamicsWorld dynamics_;
 
@@ -224,8 +225,7 @@ private:
     std::vector<GameObject*> walk_;           // SyncTree's stack
     std::uint64_t seenShapeEdits_ = ~std::uint64_t(0);
     std::uint64_t syncStamp_ = 0;
-    bool kinematicMoved_ = false;
-    int leavesAtRebuild_ = 0;      // of the broadphase's tree of fresh proxies  // a kinematic body or character moved since the last step
+    bool kinematicMoved_ = false;  // a kinematic body or character moved since the last step
     std::uint64_t nextSerial_ = 1;
     int syncedFrame_ = -1;
 };

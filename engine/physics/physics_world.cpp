@@ -1,7 +1,6 @@
 // Registration of colliders and bodies, synchronisation with transforms, and the fixed step.
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -145,15 +144,13 @@ void PhysicsWorld::AddCollider(Collider& c) {
 // neighbours come in one after another, as a scene file lists them; added in a scattered order
 // the tree stays shallow.
 void PhysicsWorld::PlacePending() {
-    const size_t n = pending_.size();
-    if (n == 0) return;
-    const size_t stride = n > 1 ? size_t(2654435761u) % n : 0;
-    size_t step = stride;
-    // A stride that shares no factor with n visits every index once.
-    while (n > 1 && std::gcd(step, n) != 1) ++step;
-    for (size_t i = 0, k = 0; i < n; ++i, k = (k + step) % n) {
-        if (ColliderEntry* e = pending_[k]) Place(*e);
-    }
+    if (pending_.empty()) return;
+    // In the order they were added, which is the order they sit in memory; the broadphase
+    // builds its tree from the whole batch, so the order does not shape it.
+    broadphase_.BeginBatch(pending_.size());
+    for (ColliderEntry* e : pending_)
+        if (e) Place(*e);
+    broadphase_.EndBatch();
     pending_.clear();
 }
 

@@ -1,0 +1,83 @@
+// Many statics arriving together (a loaded scene) go into the broadphase as one built tree.
+// Whatever path they took, queries, moves, removals and bodies must see them as before.
+#include "physics_fixture.h"
+
+namespace physics_test {
+namespace {
+
+class BatchLoadTest : public PhysicsTest {
+protected:
+    // A side x side grid of 0.8 m tiles 1 m apart, from (x0, 0, 0), in x-major order.
+    std::vector<GameObject*> Tiles(int side, const std::string& prefix, float x0 = 0) {
+        std::vector<GameObject*> out;
+        for (int x = 0; x < side; ++x)
+            for (int z = 0; z < side; ++z)
+                out.push_back(&Box(prefix + std::to_string(x) + "," + std::to_string(z), {x0 + float(x), 0, float(z)},
+                                   {0.8f, 0.2f, 0.8f}));
+        return out;
+    }
+};
+
+GameObject* Below(Physics& p, float x, float z) {
+    auto hit = p.Raycast({x, 10, z}, {0, -1, 0}, 20);
+    return hit ? hit->gameObject() : nullptr;
+}
+
+// Sizes below, at and far above the batch threshold take different paths to the same answers.
+TEST_F(BatchLoadTest, EveryStaticOfALoadIsFoundWhereItStands) {
+    for (int side : {3, 6, 40}) {
+        SCOPED_TRACE(side);
+        const float x0 = float(side) * 100;
+        const auto tiles = Tiles(side, "T" + std::to_string(side) + ":", x0);
+        Frames(1);
+        for (int x = 0; x < side; ++x)
+            for (int z = 0; z < side; ++z) ASSERT_EQ(Below(physics(), x0 + float(x), float(z)), tiles[size_t(x * side + z)]);
+        EXPECT_EQ(Below(physics(), x0 + 0.5f, 0.5f), nullptr);  // the gaps between tiles
+        // A ray along a row meets its tiles nearest first, each once.
+        const auto row = physics().RaycastAll({x0 - 1, 0, 2}, {1, 0, 0}, float(side) + 2);
+        ASSERT_EQ(row.size(), size_t(side));
+        for (int x = 0; x < side; ++x) EXPECT_EQ(row[size_t(x)].gameObject(), tiles[size_t(x * side + 2)]);
+    }
+}
+
+TEST_F(BatchLoadTest, StaticsOfALoadCanBeMovedDestroyedAndJoinedByMore) {
+    auto tiles = Tiles(30, "A");
+    Frames(1);
+    tiles[0]->transform().SetPosition({-5, 0, -5});
+    world.Destroy(*tiles[31]);
+    Frames(1);
+    EXPECT_EQ(Below(physics(), 0, 0), nullptr);
+    EXPECT_EQ(Below(physics(), -5, -5), tiles[0]);
+    EXPECT_EQ(Below(physics(), 1, 1), nullptr);
+    EXPECT_EQ(Below(physics(), 1, 2), tiles[32]);
+
+    // A second large load rebuilds the tree with the first one's tiles in it; a small one
+    // goes in tile by tile.
+    const auto more = Tiles(30, "B", 40);
+    Frames(1);
+    const auto few = Tiles(2, "C", 80);
+    Frames(1);
+    EXPECT_EQ(Below(physics(), 40, 0), more[0]);
+    EXPECT_EQ(Below(physics(), 69, 29), more.back());
+    EXPECT_EQ(Below(physics(), 81, 1), few.back());
+    EXPECT_EQ(Below(physics(), -5, -5), tiles[0]);
+    EXPECT_EQ(Below(physics(), 29, 29), tiles.back());
+    EXPECT_EQ(physics().colliderCount(), size_t(900 - 1 + 900 + 4));
+    EXPECT_EQ(physics().OverlapSphere({40, 0, 15}, 100).size(), physics().colliderCount());
+}
+
+TEST_F(BatchLoadTest, ABodyLandsOnAStaticOfALoadAndWakesWhenItGoes) {
+    auto tiles = Tiles(20, "T");
+    GameObject& crate = world.CreateObject("Crate");
+    crate.transform().SetPosition({5, 2, 5});
+    crate.AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+    crate.AddComponent<Rigidbody>();
+    Frames(180);
+    EXPECT_NEAR(crate.transform().position().y, 0.1f + 0.25f, 0.03f);
+    world.Destroy(*tiles[size_t(5 * 20 + 5)]);
+    Frames(60);
+    EXPECT_LT(crate.transform().position().y, -1.0f);
+}
+
+}  // namespace
+}  // namespace physics_test
