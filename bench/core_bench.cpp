@@ -78,9 +78,9 @@ std::string RoomStyleScene(int objects) {
 // Reading a scene of room-style objects and making it live, up to the end of its first frame
 // with a fixed step (the physics world takes in the colliders there), in a fresh world. Each run
 // loads a 1,000-object scene in turns with the measured one, so `per_object_vs_1k` shows whether
-// loading stays linear; the read and the first step are also reported apart. At 100,000 objects
-// a run is long enough to be timed once, and the first load in a process also pays the kernel
-// for its fresh memory (about 185 MB).
+// loading stays linear; the read and the first step are also reported apart. The first load in
+// a process also pays the kernel for its fresh memory (about 185 MB at 100,000 objects), so the
+// large scene loads three times and its first load is reported on its own.
 void BM_LoadRoomStyle(benchmark::State& state) {
     TypeRegistry types;
     registerPhysicsTypes(types);
@@ -108,14 +108,16 @@ void BM_LoadRoomStyle(benchmark::State& state) {
         return t;
     };
     Phases measured;
-    double baseline = 0;
+    double baseline = 0, first = -1, firstBaseline = 0;
     for (auto _ : state) {
         const Phases t = load(text, objects);
+        if (first < 0) first = t.read + t.step;
         state.SetIterationTime(t.read + t.step);
         measured.read += t.read;
         measured.step += t.step;
         const Phases b = load(small, 1000);
         baseline += b.read + b.step;
+        if (firstBaseline == 0) firstBaseline = b.read + b.step;
     }
     const double n = double(state.iterations());
     const double seconds = measured.read + measured.step;
@@ -125,7 +127,9 @@ void BM_LoadRoomStyle(benchmark::State& state) {
     state.counters["per_object_vs_1k"] = (seconds / objects) / (baseline / 1000);
     state.counters["read_us_per_object"] = measured.read / n / objects * 1e6;
     state.counters["first_step_us_per_object"] = measured.step / n / objects * 1e6;
+    state.counters["first_load_vs_1k"] = (first / objects) / (firstBaseline / 1000);
 }
-BENCHMARK(BM_LoadRoomStyle)->Arg(1000)->Arg(10000)->Arg(100000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRoomStyle)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRoomStyle)->Arg(100000)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
