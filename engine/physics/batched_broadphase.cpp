@@ -74,7 +74,9 @@ void BatchedBroadphase::EndBatch() {
     items_.clear();
 }
 
-// Top-down: split at the median centre along the longest side of the centres' bounds.
+// Top-down, splitting across the longest side of the centres' bounds at its middle, so clusters
+// far apart (a room and the rows of furniture behind it) part at once. A split that leaves
+// less than an eighth on one side is made at the median instead, which bounds the depth.
 btDbvtNode* BatchedBroadphase::Build(Item* first, Item* last) {
     const std::ptrdiff_t n = last - first;
     if (n == 1) return first->node;
@@ -84,8 +86,12 @@ btDbvtNode* BatchedBroadphase::Build(Item* first, Item* last) {
         hi.setMax(i->center);
     }
     const int axis = (hi - lo).maxAxis();
-    Item* mid = first + n / 2;
-    std::nth_element(first, mid, last, [axis](const Item& a, const Item& b) { return a.center[axis] < b.center[axis]; });
+    const btScalar middle = (lo[axis] + hi[axis]) / 2;
+    Item* mid = std::partition(first, last, [axis, middle](const Item& i) { return i.center[axis] < middle; });
+    if (std::min(mid - first, last - mid) < std::max<std::ptrdiff_t>(1, n / 8)) {
+        mid = first + n / 2;
+        std::nth_element(first, mid, last, [axis](const Item& a, const Item& b) { return a.center[axis] < b.center[axis]; });
+    }
     btDbvtNode* left = Build(first, mid);
     btDbvtNode* right = Build(mid, last);
     btDbvtNode* node = NewNode();
@@ -104,7 +110,17 @@ void BatchedBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void BatchedBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* dispatcher) {
     EndBatch();
-    btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+    auto* p = static_cast<btDbvtProxy*>(proxy);
+    if (p->stage != STAGECOUNT || p->m_collisionFilterGroup != staticGroup_) {
+        btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+        return;
+    }
+    // Pairs with moving proxies are found at the next step, as those of the still tree always are.
+    btDbvtVolume volume = btDbvtVolume::FromMM(aabbMin, aabbMax);
+    m_sets[FIXED_SET].update(p->leaf, volume);
+    p->m_aabbMin = aabbMin;
+    p->m_aabbMax = aabbMax;
+    m_needcleanup = true;
 }
 
 void BatchedBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& rayCallback,

@@ -1,8 +1,12 @@
 #pragma once
-// Bullet's two-tree broadphase, with one addition: proxies made inside a large batch (a loaded
-// scene's statics) skip the tree descent each would cost, and go together into the tree of
-// still proxies, rebuilt as one balanced hierarchy when the batch ends. A collider then costs
-// about the same to load at 100,000 as at 1,000. Private to the physics module: it includes Bullet.
+// Bullet's two-tree broadphase, with two additions for statics:
+// - proxies made inside a large batch (a loaded scene's statics) skip the tree descent each would
+//   cost, and go together into the tree of still proxies, rebuilt as one balanced hierarchy when
+//   the batch ends, so a collider costs about the same to load at 100,000 as at 1,000;
+// - a static moved by code stays in that tree, re-inserted where it now is. Bullet would move it
+//   to the tree of moving proxies, which only its per-step upkeep keeps in shape, and our world
+//   steps Bullet only while something simulates.
+// Private to the physics module: it includes Bullet.
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 
 #include <cstddef>
@@ -16,6 +20,8 @@ public:
     // insert one by one as Bullet does.
     static constexpr std::size_t kMinBatch = 32;
 
+    // Proxies of this collision group are the statics.
+    explicit BatchedBroadphase(int staticGroup) : staticGroup_(staticGroup) {}
     ~BatchedBroadphase() override;
 
     // Proxies created until EndBatch wait outside the trees when `expected` makes a rebuild
@@ -40,6 +46,7 @@ private:
     };
     btDbvtNode* Build(Item* first, Item* last);
 
+    const int staticGroup_;
     bool batching_ = false;
     std::vector<btDbvtNode*> batch_;  // leaves made in the batch, in no tree yet
     std::vector<Item> items_;         // Build's scratch

@@ -71,7 +71,7 @@ btDefaultCollisionConstructionInfo SmallPools() {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld(World& w)
-    : world(w), config_(SmallPools()), dispatcher_(&config_), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
+    : world(w), config_(SmallPools()), dispatcher_(&config_), broadphase_(kGroupStatic), dynamics_(&dispatcher_, &broadphase_, &solver_, &config_) {
     dynamics_.setGravity(btVector3(0, -9.81f, 0));
     // Statics sleep and keep their bounds until they are moved (MovePose updates them).
     dynamics_.setForceUpdateAllAabbs(false);

@@ -66,17 +66,29 @@ TEST_F(BatchLoadTest, StaticsOfALoadCanBeMovedDestroyedAndJoinedByMore) {
     EXPECT_EQ(physics().OverlapSphere({40, 0, 15}, 100).size(), physics().colliderCount());
 }
 
-TEST_F(BatchLoadTest, ABodyLandsOnAStaticOfALoadAndWakesWhenItGoes) {
+TEST_F(BatchLoadTest, BodiesMeetStaticsOfALoadWhereverCodePutsThem) {
     auto tiles = Tiles(20, "T");
-    GameObject& crate = world.CreateObject("Crate");
-    crate.transform().SetPosition({5, 2, 5});
-    crate.AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
-    crate.AddComponent<Rigidbody>();
-    Frames(180);
-    EXPECT_NEAR(crate.transform().position().y, 0.1f + 0.25f, 0.03f);
+    auto crate = [this](const std::string& name, Vec3 at) -> GameObject& {
+        GameObject& go = world.CreateObject(name);
+        go.transform().SetPosition(at);
+        go.AddComponent<BoxCollider>()->size = {0.5f, 0.5f, 0.5f};
+        go.AddComponent<Rigidbody>();
+        return go;
+    };
+    GameObject& resting = crate("Resting", {5, 2, 5});
+    GameObject& other = crate("Other", {8, 2, 8});
+    GameObject& caught = crate("Caught", {50, 4, 0});
+    Frames(10);
+    tiles[0]->transform().SetPosition({50, 0, 0});  // slid under the falling one
+    Frames(170);
+    EXPECT_NEAR(resting.transform().position().y, 0.1f + 0.25f, 0.03f);
+    EXPECT_NEAR(caught.transform().position().y, 0.1f + 0.25f, 0.03f);
+    // Asleep by now: taken away or moved off, the tile under a body lets it fall.
     world.Destroy(*tiles[size_t(5 * 20 + 5)]);
+    tiles[size_t(8 * 20 + 8)]->transform().SetPosition({8, 0, 30});
     Frames(60);
-    EXPECT_LT(crate.transform().position().y, -1.0f);
+    EXPECT_LT(resting.transform().position().y, -1.0f);
+    EXPECT_LT(other.transform().position().y, -1.0f);
 }
 
 }  // namespace
