@@ -2,6 +2,9 @@
 #include <benchmark/benchmark.h>
 
 #include <sstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 
 #include "bench_support.h"
@@ -78,9 +81,11 @@ std::string RoomStyleScene(int objects) {
 // Reading a scene of room-style objects and making it live, up to the end of its first frame
 // with a fixed step (the physics world takes in the colliders there), in a fresh world. Each run
 // loads a 1,000-object scene in turns with the measured one, so `per_object_vs_1k` shows whether
-// loading stays linear; the read and the first step are also reported apart. The first load in
-// a process also pays the kernel for its fresh memory (about 185 MB at 100,000 objects), so the
-// large scene loads three times and its first load is reported on its own.
+// loading stays linear; the read and the first step are also reported apart. Every load starts
+// from a heap that has given its free memory back to the system, as in a fresh process: without
+// that, the small scene reuses pages the large one has to fault in (about 185 MB at 100,000
+// objects), and the ratio would weigh the kernel's page faults instead of the loader. The large
+// scene loads three times; `first_load_vs_1k` is its first load alone.
 void BM_LoadRoomStyle(benchmark::State& state) {
     TypeRegistry types;
     registerPhysicsTypes(types);
@@ -91,6 +96,9 @@ void BM_LoadRoomStyle(benchmark::State& state) {
         double read = 0, step = 0;
     };
     auto load = [&types](const std::string& scene, int count) {
+#ifdef __GLIBC__
+        malloc_trim(0);  // free pages go back to the system
+#endif
         World world(types, 7);
         Phases t;
         t.read = bench::Seconds([&] {
