@@ -153,7 +153,10 @@ void BM_RoomFrame(benchmark::State& state) {
     world->Run(2, kFrame);
     RunFrames(state, *world, 5, 3);
 }
-BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Timed by the wall clock: the drawing runs in the GL driver's threads, not on this one. Half a
+// second of frames first lets caches and the driver settle; the run's length is the command line's
+// (a smoke run draws a frame or two).
+BENCHMARK(BM_RoomFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 void BM_HouseFrame(benchmark::State& state) {
     Gl& gl = Context();
@@ -172,6 +175,6 @@ void BM_HouseFrame(benchmark::State& state) {
     world->Run(2, kFrame);
     RunFrames(state, *world, 500, 16);
 }
-BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_HouseFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinWarmUpTime(0.5);
 
 }  // namespace
