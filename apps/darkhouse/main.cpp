@@ -36,6 +36,11 @@ const char* kUsage =
     "       [--size WxH] [--fullscreen] [--seed N] [--trace NAMES]\n"
     "                       play in a window; SCENE is a scene name or a scene file; the\n"
     "                       settings default to the player's file (see README)\n"
+    "  play --scenario SCENARIO.json [--screenshot-at N,N...] [--screenshot-every N]\n"
+    "       [--screenshot-prefix PATH] [--frame-times FILE] [--unpaced] [--keep-going]\n"
+    "                       watch a runner scenario in the window, stepped as run steps it;\n"
+    "                       screenshots at those frames (PATH-NNNNNN.png), draw times per\n"
+    "                       frame to FILE (CSV); --unpaced draws as fast as it can\n"
     "  --help               this text (also after a command)\n";
 
 int Usage(const std::string& why) {
