@@ -1,6 +1,7 @@
 #include "engine/physics/batched_broadphase.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace engine::physics_detail {
@@ -10,6 +11,13 @@ namespace {
 // Nodes are allocated and laid out as Bullet's own tree code does, so it can free, rebalance and
 // walk them as if it had made them.
 btDbvtNode* NewNode() { return new (btAlignedAlloc(sizeof(btDbvtNode), 16)) btDbvtNode(); }
+
+// Where a leaf counts for the splits. A bound that is not finite counts at the origin, so the
+// orderings the build sorts by stay consistent.
+btVector3 SplitPoint(const btDbvtNode& leaf) {
+    const btVector3 c = leaf.volume.Center();
+    return std::isfinite(c.x()) && std::isfinite(c.y()) && std::isfinite(c.z()) ? c : btVector3(0, 0, 0);
+}
 
 }  // namespace
 
@@ -58,7 +66,7 @@ void BatchedBroadphase::EndBatch() {
             btDbvtNode* n = stack.back();
             stack.pop_back();
             if (n->isleaf()) {
-                items_.push_back({n->volume.Center(), n});
+                items_.push_back({SplitPoint(*n), n});
                 continue;
             }
             stack.push_back(n->childs[0]);
@@ -66,7 +74,7 @@ void BatchedBroadphase::EndBatch() {
             btAlignedFree(n);
         }
     }
-    for (btDbvtNode* leaf : batch_) items_.push_back({leaf->volume.Center(), leaf});
+    for (btDbvtNode* leaf : batch_) items_.push_back({SplitPoint(*leaf), leaf});
     still.m_root = Build(items_.data(), items_.data() + items_.size());
     still.m_root->parent = nullptr;
     still.m_leaves += int(batch_.size());
