@@ -1,5 +1,6 @@
 // Physics: the look-at detector's per-frame queries in a furnished level, fixed steps with
-// bodies and trigger volumes, the sync with nothing moved, and the physics world's start-up.
+// bodies and trigger volumes, the sync with nothing moved, statics made by code, and the
+// physics world's start-up.
 //
 // The level: static colliders (boxes and spheres of 0.2 to 1.5 m) spread over a 100 x 80 m
 // floor, on the prop, obstacle and default layers.
@@ -207,6 +208,37 @@ void BM_SyncUnchanged(benchmark::State& state) {
     bench::Require(level.physics().colliderCount() == size_t(state.range(0)) + 1, "every collider registered");
 }
 BENCHMARK(BM_SyncUnchanged)->Arg(2000)->Unit(benchmark::kMicrosecond);
+
+// Statics made by code (their fields set just after AddComponent, so the first sync reshapes
+// them) and brought into the physics world by one sync, beside 1,000 made the same way in turns:
+// `per_collider_vs_1k` shows whether that stays linear.
+void BM_StaticsMadeByCode(benchmark::State& state) {
+    const int count = int(state.range(0));
+    auto make = [](int n, bool check) {
+        Level level;
+        level.Statics(n);
+        const double s = bench::Seconds([&] { level.physics().SyncTransforms(); });
+        if (check) {
+            bench::Require(level.physics().colliderCount() == size_t(n), "every collider registered");
+            bench::Require(level.physics().OverlapSphere({0, 0, 0}, 200).size() == size_t(n), "queries find every collider");
+        }
+        return s;
+    };
+    double seconds = 0, baseline = 0;
+    bool first = true;
+    for (auto _ : state) {
+        const double s = make(count, first);
+        state.SetIterationTime(s);
+        seconds += s;
+        baseline += make(1000, first);
+        first = false;
+    }
+    const double n = double(state.iterations());
+    state.counters["us_per_collider"] = seconds / n / count * 1e6;
+    state.counters["x1k_us_per_collider"] = baseline / n / 1000 * 1e6;
+    state.counters["per_collider_vs_1k"] = (seconds / count) / (baseline / 1000);
+}
+BENCHMARK(BM_StaticsMadeByCode)->Arg(1000)->Arg(30000)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A world's physics start-up (Bullet's world, dispatcher, broadphase and solver), beside the
 // start-up of the world alone, timed in turns.

@@ -23,8 +23,9 @@ btVector3 SplitPoint(const btDbvtNode& leaf) {
 
 BatchedBroadphase::~BatchedBroadphase() { EndBatch(); }
 
-void BatchedBroadphase::BeginBatch(std::size_t expected) {
+bool BatchedBroadphase::BeginBatch(std::size_t expected) {
     batching_ = expected >= kMinBatch && expected * 4 >= std::size_t(m_sets[FIXED_SET].m_leaves);
+    return batching_;
 }
 
 btBroadphaseProxy* BatchedBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,

@@ -25,8 +25,9 @@ public:
     ~BatchedBroadphase() override;
 
     // Proxies created until EndBatch wait outside the trees when `expected` makes a rebuild
-    // worth it. Any other use of the broadphase ends the batch first.
-    void BeginBatch(std::size_t expected);
+    // worth it, and then it returns true; otherwise they go in one by one. Any other use of the
+    // broadphase ends the batch first.
+    bool BeginBatch(std::size_t expected);
     void EndBatch();
 
     btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,

@@ -204,6 +204,7 @@ private:
     void Disturb(const ColliderEntry& e);
     // Checks the colliders of an object and its descendants against their transforms.
     void SyncTree(GameObject& root);
+    void Queue(ColliderEntry& e);  // a static, for the next PlacePending
     void PlacePending();
     bool GroundBelowIsWalkable(const ColliderEntry& e, const SweepHit& hit, float cosLimit);
 

@@ -1,6 +1,7 @@
 // Registration of colliders and bodies, synchronisation with transforms, and the fixed step.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -127,10 +128,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e.keys = KeysOf(c.transform(), body ? &body->rb->transform() : nullptr);
     BuildShape(e, c.shapeDesc(), c.transform().lossyScale());
     if (e.role == Role::Static) {
-        // Goes into Bullet's world with the others added since, at the next query or sync.
-        e.pending = true;
-        e.pendingSlot = pending_.size();
-        pending_.push_back(&e);
+        Queue(e);
         return;
     }
     Place(e);
@@ -140,17 +138,32 @@ void PhysicsWorld::AddCollider(Collider& c) {
     }
 }
 
-// Bullet's broadphase tree grows lopsided (and each insert and removal slow) when thousands of
-// neighbours come in one after another, as a scene file lists them; added in a scattered order
-// the tree stays shallow.
+// Goes into Bullet's world with the others queued since, at the next query or sync.
+void PhysicsWorld::Queue(ColliderEntry& e) {
+    if (e.pending) return;
+    e.pending = true;
+    e.pendingSlot = pending_.size();
+    pending_.push_back(&e);
+}
+
 void PhysicsWorld::PlacePending() {
-    if (pending_.empty()) return;
-    // In the order they were added, which is the order they sit in memory; the broadphase
-    // builds its tree from the whole batch, so the order does not shape it.
-    broadphase_.BeginBatch(pending_.size());
-    for (ColliderEntry* e : pending_)
-        if (e) Place(*e);
-    broadphase_.EndBatch();
+    const size_t n = pending_.size();
+    if (n == 0) return;
+    if (broadphase_.BeginBatch(n)) {
+        // The broadphase builds its tree from the whole batch, so they go in the order they were
+        // added, which is the order they sit in memory.
+        for (ColliderEntry* e : pending_)
+            if (e) Place(*e);
+        broadphase_.EndBatch();
+    } else {
+        // One by one, Bullet's tree grows lopsided (and each insert and removal slow) when
+        // neighbours come in one after another, as a scene file lists them; added in a scattered
+        // order it stays shallow. A stride that shares no factor with n visits every index once.
+        size_t step = n > 1 ? size_t(2654435761u) % n : 0;
+        while (n > 1 && std::gcd(step, n) != 1) ++step;
+        for (size_t i = 0, k = 0; i < n; ++i, k = (k + step) % n)
+            if (ColliderEntry* e = pending_[k]) Place(*e);
+    }
     pending_.clear();
 }
 
@@ -458,20 +471,19 @@ void PhysicsWorld::RefreshMeshes() {
 }
 
 void PhysicsWorld::SyncIfStale() {
-    PlacePending();
     if (syncedFrame_ != world.frameCount()) {
         Sync();
         return;
     }
     for (size_t i = 0; i < fresh_.size(); ++i)
         if (fresh_[i]) SyncCollider(*fresh_[i]);
+    PlacePending();
 }
 
 // Only what changed is looked at: colliders added since the last sync, and those on or below a
 // transform that changed. A write to any collider's shape fields makes the next sync check
 // every collider once.
 void PhysicsWorld::Sync() {
-    PlacePending();
     syncedFrame_ = world.frameCount();
     ++syncStamp_;
     const std::vector<Transform*> changed = world.transformChanges().Take();
@@ -491,6 +503,9 @@ void PhysicsWorld::Sync() {
     for (ColliderEntry* e : fresh_)
         if (e) e->freshSlot = kNotFresh;
     fresh_.clear();
+    // The statics added since the last sync, as they now are, and those reshaped above: all at
+    // once, and each only once.
+    PlacePending();
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
 }
 
@@ -533,7 +548,10 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         if (e.body) ReleaseBodyShape(*e.body);
         e.trigger = trigger;
         if (reshape) BuildShape(e, desc, scale);
-        Place(e);
+        // A static goes back in with the others the same sync reshapes, as one built tree: one by
+        // one, thousands of them (fields set just after AddComponent) made a chain of Bullet's tree.
+        if (e.role == Role::Static) Queue(e);
+        else Place(e);
         if (e.body) RebuildBody(*e.body);
         return;
     }

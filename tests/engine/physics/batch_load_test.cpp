@@ -7,13 +7,27 @@ namespace {
 
 class BatchLoadTest : public PhysicsTest {
 protected:
-    // A side x side grid of 0.8 m tiles 1 m apart, from (x0, 0, 0), in x-major order.
-    std::vector<GameObject*> Tiles(int side, const std::string& prefix, float x0 = 0) {
+    // A side x side grid of 0.8 m tiles 1 m apart, from (x0, 0, 0), in x-major order. As a scene
+    // load makes them, each collider's fields are set before it registers; made by code, just
+    // after (the sync then reshapes it).
+    enum class Made { AsLoaded, ByCode };
+    std::vector<GameObject*> Tiles(int side, const std::string& prefix, float x0 = 0, Made made = Made::AsLoaded) {
         std::vector<GameObject*> out;
         for (int x = 0; x < side; ++x)
-            for (int z = 0; z < side; ++z)
-                out.push_back(&Box(prefix + std::to_string(x) + "," + std::to_string(z), {x0 + float(x), 0, float(z)},
-                                   {0.8f, 0.2f, 0.8f}));
+            for (int z = 0; z < side; ++z) {
+                const std::string name = prefix + std::to_string(x) + "," + std::to_string(z);
+                const Vec3 at{x0 + float(x), 0, float(z)}, size{0.8f, 0.2f, 0.8f};
+                if (made == Made::ByCode) {
+                    out.push_back(&Box(name, at, size));
+                    continue;
+                }
+                GameObject& go = world.CreateObject(name);
+                go.SetActive(false);
+                go.transform().SetPosition(at);
+                go.AddComponent<BoxCollider>()->size = size;
+                go.SetActive(true);
+                out.push_back(&go);
+            }
         return out;
     }
 };
@@ -23,12 +37,13 @@ GameObject* Below(Physics& p, float x, float z) {
     return hit ? hit->gameObject() : nullptr;
 }
 
-// Sizes below, at and far above the batch threshold take different paths to the same answers.
+// Grids below and above the batch threshold, loaded or made by code, take different paths to the
+// same answers.
 TEST_F(BatchLoadTest, EveryStaticOfALoadIsFoundWhereItStands) {
-    for (int side : {3, 6, 40}) {
+    for (int side : {3, 6, 40, 41}) {
         SCOPED_TRACE(side);
         const float x0 = float(side) * 100;
-        const auto tiles = Tiles(side, "T" + std::to_string(side) + ":", x0);
+        const auto tiles = Tiles(side, "T" + std::to_string(side) + ":", x0, side == 41 ? Made::ByCode : Made::AsLoaded);
         Frames(1);
         for (int x = 0; x < side; ++x)
             for (int z = 0; z < side; ++z) ASSERT_EQ(Below(physics(), x0 + float(x), float(z)), tiles[size_t(x * side + z)]);
