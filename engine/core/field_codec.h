@@ -225,52 +225,27 @@ struct FieldCodec<BasicEventList<A...>> {
 template <class A, class = void>
 struct ArgTraits;
 
-template <> struct ArgTraits<bool> {
-    static constexpr ArgKind kind = ArgKind::Bool;
-    static std::type_index type() { return typeid(bool); }
-    static std::optional<bool> From(const Value& v) {
-        if (auto p = std::get_if<bool>(&v)) return *p;
+// A value held as this very type.
+template <class T, ArgKind K>
+struct ExactArg {
+    static constexpr ArgKind kind = K;
+    static std::type_index type() { return typeid(T); }
+    static std::optional<T> From(const Value& v) {
+        if (auto p = std::get_if<T>(&v)) return *p;
         return std::nullopt;
     }
 };
-template <> struct ArgTraits<int> {
-    static constexpr ArgKind kind = ArgKind::Int;
-    static std::type_index type() { return typeid(int); }
-    static std::optional<int> From(const Value& v) {
-        if (auto p = std::get_if<int>(&v)) return *p;
-        return std::nullopt;
-    }
-};
+template <> struct ArgTraits<bool> : ExactArg<bool, ArgKind::Bool> {};
+template <> struct ArgTraits<int> : ExactArg<int, ArgKind::Int> {};
+template <> struct ArgTraits<std::string> : ExactArg<std::string, ArgKind::Text> {};
+template <> struct ArgTraits<Color> : ExactArg<Color, ArgKind::Color> {};
+template <> struct ArgTraits<std::vector<int>> : ExactArg<std::vector<int>, ArgKind::IntList> {};
 template <> struct ArgTraits<float> {
     static constexpr ArgKind kind = ArgKind::Float;
     static std::type_index type() { return typeid(float); }
     static std::optional<float> From(const Value& v) {
         if (auto p = std::get_if<float>(&v)) return *p;
         if (auto p = std::get_if<int>(&v)) return float(*p);
-        return std::nullopt;
-    }
-};
-template <> struct ArgTraits<std::string> {
-    static constexpr ArgKind kind = ArgKind::Text;
-    static std::type_index type() { return typeid(std::string); }
-    static std::optional<std::string> From(const Value& v) {
-        if (auto p = std::get_if<std::string>(&v)) return *p;
-        return std::nullopt;
-    }
-};
-template <> struct ArgTraits<Color> {
-    static constexpr ArgKind kind = ArgKind::Color;
-    static std::type_index type() { return typeid(Color); }
-    static std::optional<Color> From(const Value& v) {
-        if (auto p = std::get_if<Color>(&v)) return *p;
-        return std::nullopt;
-    }
-};
-template <> struct ArgTraits<std::vector<int>> {
-    static constexpr ArgKind kind = ArgKind::IntList;
-    static std::type_index type() { return typeid(std::vector<int>); }
-    static std::optional<std::vector<int>> From(const Value& v) {
-        if (auto p = std::get_if<std::vector<int>>(&v)) return *p;
         return std::nullopt;
     }
 };

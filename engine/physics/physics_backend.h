@@ -220,7 +220,7 @@ private:
     // Colliders registered since the last full sync: their fields are usually set just after
     // AddComponent, so queries recheck them until then.
     std::vector<ColliderEntry*> fresh_;
-    std::vector<ColliderEntry*> pending_;     // statics added, not yet in Bullet's world
+    std::vector<ColliderEntry*> pending_;     // statics added or reshaped, not yet in Bullet's world
     std::vector<ColliderEntry*> triggers_;    // in the world; only they look for pairs
     std::vector<ColliderEntry*> characters_;  // registered character controllers
     std::vector<GameObject*> walk_;           // SyncTree's stack

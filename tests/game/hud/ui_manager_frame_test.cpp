@@ -200,14 +200,21 @@ TEST_F(HudTest, QualityPresetsAndSoundsGoThroughTheAudioManagerWhenLive) {
 
 // Scene wiring frees the music channel through the HUD, so that the next music request
 // (which a busy channel ignores) is heard.
-class HudMusic : public testing::GameWorld {};
+class HudMusic : public testing::GameWorld {
+protected:
+    void SetUp() override {
+        testing::LoadHud(world, R"({ "name": "Music", "components": [ { "type": "AudioSource" } ] })");
+        hud = Get<UIManager>("UIManager");
+        audio = Get<AudioManager>("AudioManager");
+        music = Get<engine::AudioSource>("Music");
+        audio->bgSource = music;
+    }
+    UIManager* hud = nullptr;
+    AudioManager* audio = nullptr;
+    engine::AudioSource* music = nullptr;
+};
 
 TEST_F(HudMusic, StopBackgroundMusicFreesTheChannelForTheNextMusic) {
-    testing::LoadHud(world, R"({ "name": "Music", "components": [ { "type": "AudioSource" } ] })");
-    auto* hud = Get<UIManager>("UIManager");
-    auto* audio = Get<AudioManager>("AudioManager");
-    auto* music = Get<engine::AudioSource>("Music");
-    audio->bgSource = music;
     audio->PlayBackgroundMusic(SoundIds::ButtonClick, true);
     audio->PlayBackgroundMusic(SoundIds::AccentMusic, true);
     EXPECT_TRUE(music->isPlaying());
@@ -225,11 +232,6 @@ TEST_F(HudMusic, StopBackgroundMusicFreesTheChannelForTheNextMusic) {
 }
 
 TEST_F(HudMusic, MuteAndUnMuteReachEveryChannelOfTheAudioManager) {
-    testing::LoadHud(world, R"({ "name": "Music", "components": [ { "type": "AudioSource" } ] })");
-    auto* hud = Get<UIManager>("UIManager");
-    auto* audio = Get<AudioManager>("AudioManager");
-    auto* music = Get<engine::AudioSource>("Music");
-    audio->bgSource = music;
     hud->MuteAllMusic();
     EXPECT_TRUE(music->mute);
     hud->UnMuteAllMusic();
